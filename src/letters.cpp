@@ -1,0 +1,9 @@
+#include "letters.h"
+
+void PrepareLetterTables(LetterLabels& Letters, LetterCounts& Counter)
+{
+    for (int k = 0; k < LetterCount; ++k) {
+        Letters[k] = static_cast<char>('A' + k);
+        Counter[k] = 0;
+    }
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "chart.h"
+#include "screens.h"
+
+namespace {
+
+struct Occurrences {
+    char letter;
+    std::int64_t count;
+};
+
+struct ChartCase {
+    const char* name;
+    std::vector<Occurrences> counts;
+    int firstRow;
+    const char* rows;
+};
+
+std::string DrawnScreen(const std::vector<Occurrences>& counts)
+{
+    auto console = std::make_unique<Console>();
+    OpenMemoryConsole(*console);
+    LetterLabels Letters;
+    LetterCounts Counter;
+    PrepareLetterTables(Letters, Counter);
+    for (const Occurrences& count : counts)
+        Counter[count.letter - 'A'] = count.count;
+    DrawChart(*console, Letters, Counter);
+    return ScreenText(console->screen);
+}
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ChartCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class ChartTest : public testing::TestWithParam<ChartCase> {};
+
+TEST_P(ChartTest, DrawsTheWholeScreen)
+{
+    const ChartCase& chart = GetParam();
+    EXPECT_EQ(DrawnScreen(chart.counts), ExpectedScreen(chart.firstRow, chart.rows));
+}
+
+const ChartCase charts[] = {
+    {"WorkedExample", {{'A', 1}, {'B', 2}}, 16, R"(
+ 2|    *
+ 1| *  *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
+    {"AllZero", {}, 18, R"(
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
+    {"LargestNine", {{'Z', 9}, {'M', 1}}, 9, R"(
+ 9|                                                                            *
+ 8|                                                                            *
+ 7|                                                                            *
+ 6|                                                                            *
+ 5|                                                                            *
+ 4|                                                                            *
+ 3|                                                                            *
+ 2|                                                                            *
+ 1|                                     *                                      *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
+    {"TwoDigitLabels", {{'E', 12}, {'T', 10}}, 6, R"(
+12|             *
+11|             *
+10|             *                                            *
+ 9|             *                                            *
+ 8|             *                                            *
+ 7|             *                                            *
+ 6|             *                                            *
+ 5|             *                                            *
+ 4|             *                                            *
+ 3|             *                                            *
+ 2|             *                                            *
+ 1|             *                                            *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
+    {"FullHeight", {{'Q', 18}}, 0, R"(
+18|                                                 *
+17|                                                 *
+16|                                                 *
+15|                                                 *
+14|                                                 *
+13|                                                 *
+12|                                                 *
+11|                                                 *
+10|                                                 *
+ 9|                                                 *
+ 8|                                                 *
+ 7|                                                 *
+ 6|                                                 *
+ 5|                                                 *
+ 4|                                                 *
+ 3|                                                 *
+ 2|                                                 *
+ 1|                                                 *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
+    {"FirstScaled", {{'A', 19}, {'B', 18}, {'C', 1}, {'D', 2}, {'E', 3}}, 8, R"(
+10| *
+ 9| *  *
+ 8| *  *
+ 7| *  *
+ 6| *  *
+ 5| *  *
+ 4| *  *
+ 3| *  *
+ 2| *  *        *
+ 1| *  *  *  *  *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+
+ Each * stands for 2 occurrences)"},
+    {"VeryLarge", {{'E', 1000000000000}, {'X', 1}}, 8, R"(
+10|             *
+ 9|             *
+ 8|             *
+ 7|             *
+ 6|             *
+ 5|             *
+ 4|             *
+ 3|             *
+ 2|             *
+ 1|             *                                                        *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+
+ Each * stands for 100000000000 occurrences)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charts, ChartTest, testing::ValuesIn(charts),
+                         [](const testing::TestParamInfo<ChartCase>& info) { return info.param.name; });
+
+TEST(ScaleStepTest, IsTheSmallestStepThatFitsTheTallestBar)
+{
+    const struct {
+        std::int64_t largest;
+        std::int64_t step;
+    } cases[] = {
+        {0, 1},          {18, 1},         {19, 2},          {36, 2},
+        {37, 5},         {90, 5},         {91, 10},         {180, 10},
+        {181, 20},       {1000000, 100000}, {INT64_MAX, 1000000000000000000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaleStep(c.largest), c.step) << "largest count " << c.largest;
+}
+
+} // namespace
