@@ -1,5 +1,7 @@
-# Sourced by the scripts: installs the Debian packages they need, or, for a
-# user who is not root, names the one command that installs them.
+# Sourced by the scripts.
+
+# Installs the Debian packages named that are missing, or, for a user who is
+# not root, names the one command that installs them.
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null; then
         echo "note: not a Debian system; make sure these are installed: $*" >&2
@@ -23,4 +25,14 @@ ensure_packages() {
 
 build_jobs() {
     nproc 2>/dev/null || echo 2
+}
+
+# Runs a command with its output held back, shown only if it fails.
+quietly() {
+    local log status=0
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || cat "$log" >&2
+    rm -f "$log"
+    return "$status"
 }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Stages an install of the build folder $1 into a temporary DESTDIR and runs
+# the staged program with its output redirected.
+set -euo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+test -x "$stage/usr/bin/letterchart"
+test -f "$stage/usr/share/man/man1/letterchart.1"
+warnings=$(groff -man -ww -z "$stage/usr/share/man/man1/letterchart.1" 2>&1)
+[ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
+
+printf 'Bab' > "$stage/bab.txt"
+expected=' 2|    *
+ 1| *  *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z'
+actual=$("$stage/usr/bin/letterchart" "$stage/bab.txt" < /dev/null)
+[ "$actual" = "$expected" ] || { printf 'staged run printed:\n%s\n' "$actual"; exit 1; }
