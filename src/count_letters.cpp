@@ -1,44 +1,50 @@
 #include "count_letters.h"
 
-#include <cstdint>
+#if LETTERCHART_X86_KERNELS
+#include "count_letters_x86.h"
+#endif
 
 namespace {
 
-// Four histograms, filled in turn, so that runs of one byte value do not wait
-// on one counter; 32-bit entries hold any chunk of up to 1 GiB.
-constexpr std::size_t ChunkBytes = std::size_t{1} << 30;
-using ByteHistograms = std::uint32_t[4][256];
-
-void FillHistograms(const unsigned char* bytes, std::size_t length, ByteHistograms& histograms)
+bool Always()
 {
-    std::size_t i = 0;
-    for (; i + 4 <= length; i += 4) {
-        ++histograms[0][bytes[i]];
-        ++histograms[1][bytes[i + 1]];
-        ++histograms[2][bytes[i + 2]];
-        ++histograms[3][bytes[i + 3]];
-    }
-    for (; i < length; ++i)
-        ++histograms[0][bytes[i]];
+    return true;
 }
 
-void AddLetters(const ByteHistograms& histograms, LetterCounts& counts)
+#if LETTERCHART_X86_KERNELS
+bool HasAvx512()
 {
-    for (int k = 0; k < LetterCount; ++k)
-        for (const auto& histogram : histograms)
-            counts[k] += histogram['A' + k] + histogram['a' + k];
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
+
+bool HasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+
+bool HasSsse3()
+{
+    return __builtin_cpu_supports("ssse3");
+}
+#endif
 
 } // namespace
 
-void CountLetters(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+const CountingKernel CountingKernels[] = {
+#if LETTERCHART_X86_KERNELS
+    {"avx512bw", CountLettersAvx512, HasAvx512},
+    {"avx2", CountLettersAvx2, HasAvx2},
+    {"ssse3", CountLettersSsse3, HasSsse3},
+#endif
+    {"portable", CountLettersPortable, Always},
+};
+
+const int CountingKernelCount = sizeof CountingKernels / sizeof CountingKernels[0];
+
+const CountingKernel& FastestKernel()
 {
-    while (length > 0) {
-        std::size_t chunk = length < ChunkBytes ? length : ChunkBytes;
-        ByteHistograms histograms = {};
-        FillHistograms(bytes, chunk, histograms);
-        AddLetters(histograms, counts);
-        bytes += chunk;
-        length -= chunk;
-    }
+    int kernel = 0;
+    while (!CountingKernels[kernel].runsHere())
+        ++kernel;
+    return CountingKernels[kernel];
 }

@@ -17,7 +17,7 @@ bool IsDirectory(std::FILE* file)
     return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-TallyResult TallyStream(std::FILE* file, LetterCounts& counts)
+TallyResult TallyStream(std::FILE* file, LetterCounter countLetters, LetterCounts& counts)
 {
     unsigned char block[TallyBlockBytes];
     for (;;) {
@@ -25,7 +25,7 @@ TallyResult TallyStream(std::FILE* file, LetterCounts& counts)
         const void* end = std::memchr(block, EndOfData, length);
         if (end != nullptr)
             length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block);
-        CountLetters(block, length, counts);
+        countLetters(block, length, counts);
         if (end != nullptr)
             return TallyResult::Complete;
         if (length < sizeof block)
@@ -40,7 +40,7 @@ TallyResult TallyFile(const char* path, LetterCounts& Counter)
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return TallyResult::NotOpened;
-    TallyResult result = IsDirectory(file) ? TallyResult::NotOpened : TallyStream(file, Counter);
+    TallyResult result = IsDirectory(file) ? TallyResult::NotOpened : TallyStream(file, FastestKernel().count, Counter);
     std::fclose(file);
     return result;
 }

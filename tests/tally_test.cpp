@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "count_letters.h"
 #include "fixtures.h"
 #include "tally.h"
 
@@ -92,5 +93,32 @@ const TallyCase tallies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tallies, TallyTest, testing::ValuesIn(tallies),
                          [](const testing::TestParamInfo<TallyCase>& info) { return info.param.name; });
+
+// The data ends at the first 0x1A wherever it falls: in a vector, at either
+// edge of one, and at either edge of a block.
+class EndOfDataTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(EndOfDataTest, CountsOnlyTheBytesBeforeIt)
+{
+    std::size_t position = GetParam();
+    std::vector<unsigned char> bytes = MixedBytes(3 * TallyBlockBytes, 3);
+    for (unsigned char& byte : bytes)
+        if (byte == 0x1a)
+            byte = '.';
+    bytes[position] = 0x1a;
+    LetterCounts expected = {};
+    CountLettersPortable(bytes.data(), position, expected);
+
+    std::string path = WriteFixture("end_" + std::to_string(position), std::string(bytes.begin(), bytes.end()));
+    LetterCounts Counter = {};
+    ASSERT_EQ(TallyFile(path.c_str(), Counter), TallyResult::Complete);
+    for (int k = 0; k < LetterCount; ++k)
+        EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, EndOfDataTest,
+                         testing::Values(0, 1, 15, 16, 31, 32, 63, 64, 1000, 1023, 1024, TallyBlockBytes - 1,
+                                         TallyBlockBytes, TallyBlockBytes + 1, TallyBlockBytes + 5000,
+                                         3 * TallyBlockBytes - 1));
 
 } // namespace

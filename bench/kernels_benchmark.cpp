@@ -1,0 +1,40 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "count_letters.h"
+#include "english_text.h"
+
+namespace {
+
+// Large enough to leave the L2 cache, as the tally's blocks do.
+constexpr std::size_t TextBytes = 1 << 20;
+
+void CountText(benchmark::State& state, const CountingKernel* kernel)
+{
+    if (!kernel->runsHere()) {
+        state.SkipWithError("this processor cannot run the kernel");
+        return;
+    }
+    std::vector<unsigned char> text(TextBytes);
+    FillEnglishText(text.data(), text.size(), 1);
+    for (auto _ : state) {
+        LetterCounts counts = {};
+        kernel->count(text.data(), text.size(), counts);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextBytes));
+}
+
+int RegisterKernels()
+{
+    for (int k = 0; k < CountingKernelCount; ++k)
+        benchmark::RegisterBenchmark(CountingKernels[k].name, CountText, &CountingKernels[k]);
+    return 0;
+}
+
+const int registered = RegisterKernels();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#include <immintrin.h>
+
+#include "count_letters_x86.h"
+#include "sliced_kernel.h"
+
+namespace {
+
+struct Avx2 {
+    using Vector = __m256i;
+    static Vector Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static Vector Splat(char byte) { return _mm256_set1_epi8(byte); }
+    static Vector Table(const unsigned char* table)
+    {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+    }
+    static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+    static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+    static Vector Xor(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
+    static Vector Subtract(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
+    static Vector AddSaturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
+    static Vector Shuffle(Vector table, Vector v) { return _mm256_shuffle_epi8(table, v); }
+    static std::int64_t SumBytes(Vector v)
+    {
+        Vector sums = _mm256_sad_epu8(v, _mm256_setzero_si256());
+        __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        return _mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves));
+    }
+};
+
+} // namespace
+
+void CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+{
+    CountBySlicing<Avx2>(bytes, length, counts);
+}

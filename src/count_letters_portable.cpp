@@ -1,0 +1,44 @@
+#include "count_letters.h"
+
+#include <cstdint>
+
+namespace {
+
+// Four histograms, filled in turn, so that runs of one byte value do not wait
+// on one counter; 32-bit entries hold any chunk of up to 1 GiB.
+constexpr std::size_t ChunkBytes = std::size_t{1} << 30;
+using ByteHistograms = std::uint32_t[4][256];
+
+void FillHistograms(const unsigned char* bytes, std::size_t length, ByteHistograms& histograms)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        ++histograms[0][bytes[i]];
+        ++histograms[1][bytes[i + 1]];
+        ++histograms[2][bytes[i + 2]];
+        ++histograms[3][bytes[i + 3]];
+    }
+    for (; i < length; ++i)
+        ++histograms[0][bytes[i]];
+}
+
+void AddLetters(const ByteHistograms& histograms, LetterCounts& counts)
+{
+    for (int k = 0; k < LetterCount; ++k)
+        for (const auto& histogram : histograms)
+            counts[k] += histogram['A' + k] + histogram['a' + k];
+}
+
+} // namespace
+
+void CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+{
+    while (length > 0) {
+        std::size_t chunk = length < ChunkBytes ? length : ChunkBytes;
+        ByteHistograms histograms = {};
+        FillHistograms(bytes, chunk, histograms);
+        AddLetters(histograms, counts);
+        bytes += chunk;
+        length -= chunk;
+    }
+}
