@@ -17,8 +17,8 @@ const char* const Words[] = {
     "where", "much",   "your",  "way",   "well",   "down",  "should", "because", "each", "just",
     "people", "quickly", "jazz", "box",  "every",  "night", "keeper", "light", "zephyr", "quiet",
 };
-const char* const Separators[] = {" ", " ", " ", " ", " ", " ", ", ", ". ", "; ", "\n", "! ", "? ",
-                                  " \xc3\xa9t\xc3\xa9 ", " na\xc3\xafve ", " -- ", "\n\n"};
+// One word in eight is followed by one of these instead of a blank.
+const char* const Separators[] = {", ", ". ", "; ", "\n", "! ", "? ", " \xc3\xa9t\xc3\xa9 ", " -- ", "\n\n", ": "};
 
 std::uint32_t Next(std::uint32_t& state)
 {
@@ -34,7 +34,8 @@ void FillEnglishText(unsigned char* buffer, std::size_t length, std::uint32_t se
     std::size_t filled = 0;
     while (filled < length) {
         const char* word = Words[Next(state) % (sizeof Words / sizeof Words[0])];
-        const char* separator = Separators[Next(state) % (sizeof Separators / sizeof Separators[0])];
+        const char* separator =
+            Next(state) % 8 != 0 ? " " : Separators[Next(state) % (sizeof Separators / sizeof Separators[0])];
         bool capital = Next(state) % 12 == 0;
         for (const char* part : {word, separator}) {
             for (std::size_t i = 0; part[i] != '\0' && filled < length; ++i) {

@@ -3,6 +3,7 @@
 
 #include "chart.h"
 #include "console/console.h"
+#include "count_letters.h"
 #include "letters.h"
 #include "tally.h"
 
@@ -45,7 +46,7 @@ int Run(Console& console, int argc, char* argv[])
     LetterLabels Letters;
     LetterCounts Counter;
     PrepareLetterTables(Letters, Counter);
-    switch (TallyFile(argv[1], Counter)) {
+    switch (TallyFile(argv[1], FastestKernel().count, Counter)) {
     case TallyResult::NotOpened:
         return ReportFileError(console, 2, argv[1], "Not Found");
     case TallyResult::ReadFailed:

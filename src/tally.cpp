@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "count_letters.h"
 
 namespace {
 
@@ -35,12 +34,12 @@ TallyResult TallyStream(std::FILE* file, LetterCounter countLetters, LetterCount
 
 } // namespace
 
-TallyResult TallyFile(const char* path, LetterCounts& Counter)
+TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts& Counter)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return TallyResult::NotOpened;
-    TallyResult result = IsDirectory(file) ? TallyResult::NotOpened : TallyStream(file, FastestKernel().count, Counter);
+    TallyResult result = IsDirectory(file) ? TallyResult::NotOpened : TallyStream(file, countLetters, Counter);
     std::fclose(file);
     return result;
 }

@@ -74,7 +74,7 @@ TEST_P(TallyTest, CountsEachLetterInBothCases)
         expected[count.letter - 'A'] = count.count;
 
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(WriteFixture(tally.name, tally.bytes).c_str(), Counter), TallyResult::Complete);
+    ASSERT_EQ(TallyFile(WriteFixture(tally.name, tally.bytes).c_str(), FastestKernel().count, Counter), TallyResult::Complete);
     for (int k = 0; k < LetterCount; ++k)
         EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
 }
@@ -111,7 +111,7 @@ TEST_P(EndOfDataTest, CountsOnlyTheBytesBeforeIt)
 
     std::string path = WriteFixture("end_" + std::to_string(position), std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(path.c_str(), Counter), TallyResult::Complete);
+    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyResult::Complete);
     for (int k = 0; k < LetterCount; ++k)
         EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
 }
