@@ -1,6 +1,6 @@
 #pragma once
 
-// The bit-sliced count shared by the AVX2 and AVX-512 kernels, each of which
+// The bit-sliced count shared by the SSSE3, AVX2 and AVX-512 kernels, each of which
 // includes it into its own file with its own Simd type, whose members are
 //   Vector; Load(p); Splat(byte); Table(16 bytes), the table in every lane;
 //   Or, And, Xor, Subtract (bytes, wrapping), AddSaturated (unsigned bytes);
@@ -44,9 +44,11 @@ struct PlaneCount {
     // The bits of the plane's letters in the index-th vector of the data.
     Vector LetterBits(int index) const
     {
+        // OR 0x20 turns A-Z into a-z and no other byte into a small letter.
         Vector folded = Simd::Or(Simd::Load(data + index * sizeof(Vector)), Simd::Splat(0x20));
-        // The plane's letters become 0x78 to 0x7F, every other byte 0x80 or more.
         Vector offset = Simd::Subtract(folded, firstLetter);
+        // The plane's letters go to 0x78 to 0x7F, the table's upper half; every
+        // other byte to 0x80 or more, which the shuffle turns into 0.
         return Simd::Shuffle(table, Simd::AddSaturated(offset, Simd::Splat(0x78)));
     }
 };
@@ -92,13 +94,32 @@ void RippleAdd(PlaneCount<Simd>& plane, typename Simd::Vector carry)
     }
 }
 
+// The last plane holds only y and z.
+int LettersIn(int plane)
+{
+    int left = LetterCount - plane * LettersPerPlane;
+    return left < LettersPerPlane ? left : LettersPerPlane;
+}
+
 template <typename Simd>
 typename Simd::Vector PlaneTable(int plane)
 {
     alignas(16) unsigned char table[16] = {};
-    for (int bit = 0; bit < LettersPerPlane && plane * LettersPerPlane + bit < LetterCount; ++bit)
+    for (int bit = 0; bit < LettersIn(plane); ++bit)
         table[8 + bit] = static_cast<unsigned char>(1u << bit);
     return Simd::Table(table);
+}
+
+// The count of the plane's letter on bit: that bit in every level, each
+// level's worth 2 to the level.
+template <typename Simd>
+std::int64_t LetterTotal(const PlaneCount<Simd>& plane, int bit)
+{
+    typename Simd::Vector letter = Simd::Splat(static_cast<char>(1u << bit));
+    std::int64_t total = 0;
+    for (int level = 0; level < Levels; ++level)
+        total += (Simd::SumBytes(Simd::And(plane.levels[level], letter)) >> bit) << level;
+    return total;
 }
 
 template <typename Simd>
@@ -114,13 +135,8 @@ void CountPlane(const unsigned char* bytes, std::size_t steps, int planeIndex, L
         plane.data = bytes + step * VectorsPerStep * sizeof(Vector);
         RippleAdd(plane, AddVectors<Simd, VectorsPerStep>(plane, 0));
     }
-    for (int bit = 0; bit < LettersPerPlane && planeIndex * LettersPerPlane + bit < LetterCount; ++bit) {
-        std::int64_t total = 0;
-        for (int level = 0; level < Levels; ++level)
-            total += (Simd::SumBytes(Simd::And(plane.levels[level], Simd::Splat(static_cast<char>(1u << bit)))) >> bit)
-                     << level;
-        counts[planeIndex * LettersPerPlane + bit] += total;
-    }
+    for (int bit = 0; bit < LettersIn(planeIndex); ++bit)
+        counts[planeIndex * LettersPerPlane + bit] += LetterTotal(plane, bit);
 }
 
 template <typename Simd>

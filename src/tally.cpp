@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace {
 
 constexpr unsigned char EndOfData = 0x1A;
