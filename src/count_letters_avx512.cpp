@@ -21,6 +21,9 @@ struct Avx512 {
     static Vector Or(Vector a, Vector b) { return _mm512_or_si512(a, b); }
     static Vector And(Vector a, Vector b) { return _mm512_and_si512(a, b); }
     static Vector Xor(Vector a, Vector b) { return _mm512_xor_si512(a, b); }
+    // One ternary logic instruction each: 0x96 is a ^ b ^ c, 0xE8 the majority.
+    static Vector Xor3(Vector a, Vector b, Vector c) { return _mm512_ternarylogic_epi64(a, b, c, 0x96); }
+    static Vector Majority(Vector a, Vector b, Vector c) { return _mm512_ternarylogic_epi64(a, b, c, 0xE8); }
     static Vector Subtract(Vector a, Vector b) { return _mm512_sub_epi8(a, b); }
     static Vector AddSaturated(Vector a, Vector b) { return _mm512_adds_epu8(a, b); }
     static Vector Shuffle(Vector table, Vector v) { return _mm512_shuffle_epi8(table, v); }

@@ -3,7 +3,8 @@
 // The bit-sliced count shared by the SSSE3, AVX2 and AVX-512 kernels, each of which
 // includes it into its own file with its own Simd type, whose members are
 //   Vector; Load(p); Splat(byte); Table(16 bytes), the table in every lane;
-//   Or, And, Xor, Subtract (bytes, wrapping), AddSaturated (unsigned bytes);
+//   And, Xor, Or; Xor3(a, b, c) and Majority(a, b, c), bit by bit;
+//   Subtract (bytes, wrapping), AddSaturated (unsigned bytes);
 //   Shuffle(table, v): per byte, 0 where bit 7 of v is set, else the table's
 //   byte at the low four bits of v; SumBytes(v), the sum of all bytes.
 // Everything stays internal to the including file, so that code built for one
@@ -57,9 +58,8 @@ template <typename Simd>
 void CarrySave(typename Simd::Vector& carry, typename Simd::Vector& sum, typename Simd::Vector a,
                typename Simd::Vector b)
 {
-    typename Simd::Vector partial = Simd::Xor(sum, a);
-    carry = Simd::Or(Simd::And(sum, a), Simd::And(partial, b));
-    sum = Simd::Xor(partial, b);
+    carry = Simd::Majority(sum, a, b);
+    sum = Simd::Xor3(sum, a, b);
 }
 
 constexpr int Log2(int n)
