@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Avx2 {
+struct Avx2 : TwoInputLogic<Avx2> {
     using Vector = __m256i;
     static Vector Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static Vector Splat(char byte) { return _mm256_set1_epi8(byte); }
@@ -16,8 +16,6 @@ struct Avx2 {
     static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }
     static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
     static Vector Xor(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
-    static Vector Xor3(Vector a, Vector b, Vector c) { return Xor(Xor(a, b), c); }
-    static Vector Majority(Vector a, Vector b, Vector c) { return Or(And(a, b), And(Xor(a, b), c)); }
     static Vector Subtract(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
     static Vector AddSaturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
     static Vector Shuffle(Vector table, Vector v) { return _mm256_shuffle_epi8(table, v); }

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Ssse3 {
+struct Ssse3 : TwoInputLogic<Ssse3> {
     using Vector = __m128i;
     static Vector Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static Vector Splat(char byte) { return _mm_set1_epi8(byte); }
@@ -13,8 +13,6 @@ struct Ssse3 {
     static Vector Or(Vector a, Vector b) { return _mm_or_si128(a, b); }
     static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
     static Vector Xor(Vector a, Vector b) { return _mm_xor_si128(a, b); }
-    static Vector Xor3(Vector a, Vector b, Vector c) { return Xor(Xor(a, b), c); }
-    static Vector Majority(Vector a, Vector b, Vector c) { return Or(And(a, b), And(Xor(a, b), c)); }
     static Vector Subtract(Vector a, Vector b) { return _mm_sub_epi8(a, b); }
     static Vector AddSaturated(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
     static Vector Shuffle(Vector table, Vector v) { return _mm_shuffle_epi8(table, v); }

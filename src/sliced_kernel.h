@@ -3,7 +3,8 @@
 // The bit-sliced count shared by the SSSE3, AVX2 and AVX-512 kernels, each of which
 // includes it into its own file with its own Simd type, whose members are
 //   Vector; Load(p); Splat(byte); Table(16 bytes), the table in every lane;
-//   And, Xor, Or; Xor3(a, b, c) and Majority(a, b, c), bit by bit;
+//   And, Xor, Or; Xor3(a, b, c) and Majority(a, b, c), bit by bit (from
+//   TwoInputLogic where the instruction set has no three-input logic);
 //   Subtract (bytes, wrapping), AddSaturated (unsigned bytes);
 //   Shuffle(table, v): per byte, 0 where bit 7 of v is set, else the table's
 //   byte at the low four bits of v; SumBytes(v), the sum of all bytes.
@@ -33,6 +34,22 @@ constexpr int StepLevels = 4;
 // Eight levels above the step's own hold up to 255 carries of sixteen.
 constexpr int Levels = StepLevels + 8;
 constexpr std::size_t StepsPerChunk = 255;
+
+// Xor3 and Majority built from two-input logic, for a Simd type that derives
+// from TwoInputLogic<itself>.
+template <typename Simd>
+struct TwoInputLogic {
+    template <typename Vector>
+    static Vector Xor3(Vector a, Vector b, Vector c)
+    {
+        return Simd::Xor(Simd::Xor(a, b), c);
+    }
+    template <typename Vector>
+    static Vector Majority(Vector a, Vector b, Vector c)
+    {
+        return Simd::Or(Simd::And(a, b), Simd::And(Simd::Xor(a, b), c));
+    }
+};
 
 template <typename Simd>
 struct PlaneCount {
