@@ -1,7 +1,10 @@
 # Sourced by the scripts.
 
+# What building the program needs.
+BUILD_PACKAGES=(cmake make g++)
+
 # Installs the Debian packages named that are missing, or, for a user who is
-# not root, names the one command that installs them.
+# not root, prints the one command line that root runs to install them.
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null; then
         echo "note: not a Debian system; make sure these are installed: $*" >&2
@@ -13,14 +16,14 @@ ensure_packages() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    local install="sh -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'"
     if [ "$(id -u)" -ne 0 ]; then
-        echo "letterchart needs these packages; install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        echo "letterchart needs packages that are not installed; as root, run:" >&2
+        echo "  $install" >&2
         exit 1
     fi
     echo "installing ${missing[*]}" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    DEBIAN_FRONTEND=noninteractive quietly eval "$install"
 }
 
 build_jobs() {

@@ -1,12 +1,38 @@
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <vector>
+
+namespace {
+
+// The files that this test process wrote, removed when it ends.
+struct WrittenFiles {
+    std::vector<std::string> paths;
+    ~WrittenFiles()
+    {
+        for (const std::string& path : paths)
+            std::remove(path.c_str());
+    }
+};
+
+WrittenFiles& Written()
+{
+    static WrittenFiles written;
+    return written;
+}
+
+} // namespace
 
 std::string WriteFixture(const std::string& name, const std::string& bytes)
 {
-    std::string path = testing::TempDir() + "letterchart_" + name;
+    // CTest runs tests side by side, each in a process of its own: the
+    // process id keeps one test's files apart from another's.
+    std::string path = testing::TempDir() + "letterchart_" + std::to_string(getpid()) + "_" + name;
+    Written().paths.push_back(path);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;
     file.close();

@@ -1,0 +1,38 @@
+# What `cmake --install` puts in place, and so what the packages hold.
+include(GNUInstallDirs)
+
+if(WIN32)
+    # A folder to unpack anywhere: the program, and its licence and README as
+    # text files with the line ends that Notepad shows.
+    foreach(document LICENSE README.md)
+        file(READ "${PROJECT_SOURCE_DIR}/${document}" text)
+        string(REPLACE "\n" "\r\n" text "${text}")
+        get_filename_component(name "${document}" NAME_WE)
+        file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}.txt" "${text}")
+        install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.txt" DESTINATION .)
+    endforeach()
+    install(TARGETS letterchart RUNTIME DESTINATION .)
+    return()
+endif()
+
+install(TARGETS letterchart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(man/letterchart.1.in letterchart.1 @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/letterchart.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The copyright file in Debian's machine-readable form: the licence's text
+# below its first lines (title and copyright), each line indented by one
+# blank and each empty line a lone full stop.
+file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" license_lines)
+list(SUBLIST license_lines 4 -1 license_lines)
+set(LICENSE_TEXT "")
+foreach(line IN LISTS license_lines)
+    if(line STREQUAL "")
+        set(line ".")
+    endif()
+    string(APPEND LICENSE_TEXT " ${line}\n")
+endforeach()
+string(REGEX REPLACE "\n$" "" LICENSE_TEXT "${LICENSE_TEXT}")
+configure_file(packaging/copyright.in copyright @ONLY)
+configure_file(packaging/changelog.in changelog @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright" "${CMAKE_CURRENT_BINARY_DIR}/changelog"
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
