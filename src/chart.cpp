@@ -4,16 +4,9 @@
 
 namespace {
 
-constexpr int LetterRow = 19;
-constexpr int AxisRow = 18;
-constexpr int FirstBarRow = 17;
-constexpr int LegendRow = 21;
-constexpr int ScaleColumn = 1;
-constexpr int AxisColumn = 2;
-
 int LetterColumn(int letter)
 {
-    return 4 + 3 * letter;
+    return FirstLetterColumn + LetterSpacing * letter;
 }
 
 std::int64_t UnitsFor(std::int64_t count, std::int64_t step)

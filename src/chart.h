@@ -5,9 +5,6 @@
 #include "console/console.h"
 #include "letters.h"
 
-// A bar has room for this many units, on rows 17 up to 0.
-constexpr int TallestBar = 18;
-
 // How many occurrences one asterisk stands for: 1 while the largest count
 // fits the bar's room, else the smallest of 2, 5, 10, 20, 50, ... that fits it.
 std::int64_t ScaleStep(std::int64_t largestCount);

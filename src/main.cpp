@@ -9,30 +9,10 @@
 
 namespace {
 
-constexpr int PromptRow = 23;
-
-bool IsControl(unsigned char byte)
-{
-    return byte < 0x20 || byte == 0x7F;
-}
-
-// Control bytes are shown as \xHH, so that a file's name cannot send
-// commands to the terminal.
-void WritePath(Console& console, const char* path)
-{
-    for (; *path != '\0'; ++path) {
-        unsigned char byte = static_cast<unsigned char>(*path);
-        if (IsControl(byte))
-            WriteText(console, "\\x%02X", byte);
-        else
-            WriteText(console, "%c", byte);
-    }
-}
-
 int ReportFileError(Console& console, int number, const char* path, const char* text)
 {
     WriteText(console, "ERROR (No. %d): File (", number);
-    WritePath(console, path);
+    WriteName(console, path);
     WriteText(console, ") %s\n", text);
     return 1;
 }
@@ -57,7 +37,7 @@ int Run(Console& console, int argc, char* argv[])
     DrawChart(console, Letters, Counter);
     // Nobody watches output that goes to a file or a pipe: no prompt, no wait.
     if (IsInteractive(console)) {
-        MoveCursor(console, 1, PromptRow);
+        MoveCursor(console, PromptColumn, PromptRow);
         WriteText(console, "..... Press 'ANY' Key To Continue .....");
         ReadCharacter(console);
     }

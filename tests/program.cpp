@@ -4,17 +4,17 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <thread>
 
 #include "screens.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,12 +50,30 @@ std::string ReadAll(int fd)
     return text;
 }
 
-std::string TerminalText(VTermScreen* screen)
+// In the child: standard output to the file or the pipe, errors to their
+// pipe, input from /dev/null, then the program.
+[[noreturn]] void StartRedirected(std::vector<char*>& argv, const Redirection& redirection, int output, int errors)
+{
+    int target = redirection.outputPath != nullptr
+                     ? open(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                     : output;
+    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(target, 1);
+    dup2(errors, 2);
+    if (redirection.stackBytes != 0) {
+        rlimit limit{redirection.stackBytes, redirection.stackBytes};
+        setrlimit(RLIMIT_STACK, &limit);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+std::string TerminalText(VTermScreen* screen, const TerminalWindow& window)
 {
     std::string rows;
-    for (int row = 0; row < TerminalRows; ++row) {
+    for (int row = 0; row < window.rows; ++row) {
         std::string line;
-        for (int column = 0; column < TerminalColumns; ++column) {
+        for (int column = 0; column < window.columns; ++column) {
             VTermScreenCell cell;
             vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
             uint32_t character = cell.chars[0];
@@ -69,39 +87,49 @@ std::string TerminalText(VTermScreen* screen)
 
 bool PromptShown(const std::string& screen)
 {
-    std::string lastRow = screen.substr(screen.rfind('\n', screen.size() - 2) + 1);
-    return lastRow == std::string(" ") + Prompt + "\n";
+    std::istringstream rows(screen);
+    std::string row;
+    while (std::getline(rows, row))
+        if (row == std::string(" ") + Prompt)
+            return true;
+    return false;
+}
+
+// In the child: the terminal's kind, and input from the terminal or from
+// /dev/null, then the program.
+[[noreturn]] void StartInTerminal(std::vector<char*>& argv, const TerminalWindow& window)
+{
+    if (window.kind != nullptr)
+        setenv("TERM", window.kind, 1);
+    else
+        unsetenv("TERM");
+    if (window.inputAtEnd)
+        dup2(open("/dev/null", O_RDONLY), 0);
+    execv(argv[0], argv.data());
+    _exit(127);
 }
 
 } // namespace
 
-RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const char* outputPath)
+RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection)
 {
     int output[2], errors[2];
     if (pipe(output) != 0 || pipe(errors) != 0)
         return {-1, "", "pipe failed"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (outputPath != nullptr)
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    else
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-    for (int fd : {output[0], output[1], errors[0], errors[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-
-    pid_t pid;
+    if (redirection.nonBlocking)
+        fcntl(output[1], F_SETFL, O_NONBLOCK);
     std::vector<char*> argv = ArgumentVector(arguments);
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = fork();
+    if (pid == 0)
+        StartRedirected(argv, redirection, output[1], errors[1]);
     close(output[1]);
     close(errors[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(output[0]);
         close(errors[0]);
-        return {-1, "", std::strerror(spawned)};
+        return {-1, "", "fork failed"};
     }
+    std::this_thread::sleep_for(redirection.readDelay);
     RedirectedRun run;
     run.output = ReadAll(output[0]);
     run.errors = ReadAll(errors[0]);
@@ -109,27 +137,25 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const cha
     return run;
 }
 
-TerminalRun RunInTerminal(const std::vector<std::string>& arguments, bool inputAtEnd)
+TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const TerminalWindow& window)
 {
     std::vector<char*> argv = ArgumentVector(arguments);
-    winsize size{TerminalRows, TerminalColumns, 0, 0};
+    winsize size{};
+    if (window.reportsSize)
+        size = winsize{static_cast<unsigned short>(window.rows), static_cast<unsigned short>(window.columns), 0, 0};
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid < 0)
-        return {-1, "forkpty failed"};
-    if (pid == 0) {
-        if (inputAtEnd)
-            dup2(open("/dev/null", O_RDONLY), 0);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+        return {-1, "forkpty failed", "", "", 0, 0};
+    if (pid == 0)
+        StartInTerminal(argv, window);
 
-    VTerm* emulator = vterm_new(TerminalRows, TerminalColumns);
+    VTerm* emulator = vterm_new(window.rows, window.columns);
     vterm_set_utf8(emulator, 1);
     VTermScreen* screen = vterm_obtain_screen(emulator);
     vterm_screen_reset(screen, 1);
 
-    TerminalRun run{-1, ""};
+    TerminalRun run{-1, "", "", "", 0, 0};
     bool answered = false;
     auto deadline = std::chrono::steady_clock::now() + HangLimit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -139,15 +165,23 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, bool inputA
             ssize_t length = read(terminal, buffer, sizeof buffer);
             if (length <= 0)
                 break;
+            if (!answered)
+                run.output.append(buffer, static_cast<std::size_t>(length));
             vterm_input_write(emulator, buffer, static_cast<std::size_t>(length));
         }
-        if (!answered && PromptShown(TerminalText(screen))) {
-            run.screen = TerminalText(screen);
-            answered = write(terminal, "\r", 1) == 1;
+        if (!answered && PromptShown(TerminalText(screen, window))) {
+            run.screen = TerminalText(screen, window);
+            std::size_t length = std::strlen(window.answer);
+            answered = length == 0 || write(terminal, window.answer, length) > 0;
         }
     }
     if (!answered)
-        run.screen = TerminalText(screen);
+        run.screen = TerminalText(screen, window);
+    run.finalScreen = TerminalText(screen, window);
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(emulator), &cursor);
+    run.finalRow = cursor.row;
+    run.finalColumn = cursor.col;
     kill(pid, SIGKILL);
     run.status = ExitStatus(pid);
     close(terminal);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "console/grid.h"
 
 // Runs of the built letterchart, as a user starts it.
 struct RedirectedRun {
@@ -10,18 +14,46 @@ struct RedirectedRun {
     std::string errors;
 };
 
-struct TerminalRun {
-    int status;
-    // The 80x24 screen as it stood when the program waited for a key (or,
-    // if it never did, when it ended), as screens.h lays it out.
-    std::string screen;
+struct Redirection {
+    // Standard output goes into this file; into a pipe when it is null.
+    const char* outputPath = nullptr;
+    // The pipe refuses writes instead of blocking them, and is read only
+    // after this long.
+    bool nonBlocking = false;
+    std::chrono::milliseconds readDelay{0};
+    // The limit of the program's stack; 0 leaves the limit as it is.
+    std::size_t stackBytes = 0;
 };
 
-// Standard input from /dev/null; standard output into a pipe, or into the
-// file at outputPath when one is given.
-RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const char* outputPath = nullptr);
+// Standard input from /dev/null; standard output redirected as asked.
+RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection = {});
 
-// Under an 80x24 pseudo-terminal whose output feeds a terminal emulator.
-// Once the prompt stands whole on row 23 the screen is read and Enter is
-// typed. With inputAtEnd, standard input is /dev/null instead of the terminal.
-TerminalRun RunInTerminal(const std::vector<std::string>& arguments, bool inputAtEnd = false);
+struct TerminalWindow {
+    int columns = GridColumns;
+    int rows = GridRows;
+    // Whether the terminal tells the program its size; without, it says 0x0.
+    bool reportsSize = true;
+    // The TERM the program sees; null leaves TERM unset.
+    const char* kind = "xterm-256color";
+    // Typed once the prompt stands whole on a row: Enter, Ctrl-D, or nothing.
+    const char* answer = "\r";
+    // Standard input from /dev/null instead of the terminal (answer nothing).
+    bool inputAtEnd = false;
+};
+
+struct TerminalRun {
+    int status;
+    // The screen as it stood when the program waited for a key (or, if it
+    // never did, when it ended), as screens.h lays it out.
+    std::string screen;
+    // Every byte the program wrote until then.
+    std::string output;
+    // The screen and the cursor once the program has ended.
+    std::string finalScreen;
+    int finalRow;
+    int finalColumn;
+};
+
+// Under a pseudo-terminal of the window's size, whose output feeds a
+// terminal emulator.
+TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const TerminalWindow& window = {});

@@ -23,10 +23,10 @@ std::string JoinRows(const std::vector<std::string>& rows)
 
 std::string ExpectedScreen(int firstRow, const char* rows)
 {
-    std::vector<std::string> screen(TerminalRows);
+    std::vector<std::string> screen(GridRows);
     std::istringstream lines(rows[0] == '\n' ? rows + 1 : rows);
     std::string line;
-    for (int row = firstRow; row < TerminalRows && std::getline(lines, line); ++row)
+    for (int row = firstRow; row < GridRows && std::getline(lines, line); ++row)
         screen[row] = line;
     return JoinRows(screen);
 }
@@ -34,7 +34,7 @@ std::string ExpectedScreen(int firstRow, const char* rows)
 std::string ScreenText(const Screen& screen)
 {
     std::vector<std::string> rows;
-    for (int row = 0; row < TerminalRows; ++row)
+    for (int row = 0; row < GridRows; ++row)
         rows.emplace_back(screen.cells[row], RowLength(screen, row));
     return JoinRows(rows);
 }

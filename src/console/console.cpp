@@ -1,96 +1,118 @@
 #include "console.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-
-#include "terminal.h"
 
 namespace {
 
-void SendBytes(Console& console, const char* bytes, std::size_t length)
+bool DrawsInMemory(const Console& console)
 {
-    if (length == 0 || console.writeError != 0)
-        return;
-    errno = 0;
-    if (std::fwrite(bytes, 1, length, stdout) != length || std::fflush(stdout) != 0)
-        console.writeError = errno != 0 ? errno : EIO;
+    return console.kind != ConsoleKind::Terminal;
 }
 
-void SendScreenText(Console& console)
+ConsoleKind KindOfOutput()
 {
-    const Screen& screen = console.screen;
-    int first = 0;
-    while (first < ScreenRows && RowLength(screen, first) == 0)
-        ++first;
-    int last = ScreenRows - 1;
-    while (last >= first && RowLength(screen, last) == 0)
-        --last;
-    for (int row = first; row <= last; ++row) {
-        QueueBytes(console, screen.cells[row], RowLength(screen, row));
-        QueueBytes(console, "\n", 1);
+    if (!OutputIsTerminal())
+        return ConsoleKind::Redirected;
+    int columns = GridColumns;
+    int rows = GridRows;
+    ReadTerminalSize(columns, rows);
+    if (!TerminalMovesCursor() || columns < GridColumns || rows < GridRows)
+        return ConsoleKind::PlainTerminal;
+    return ConsoleKind::Terminal;
+}
+
+void Open(Console& console, ConsoleKind kind)
+{
+    console.kind = kind;
+    BlankScreen(console.screen);
+    console.textStarted = false;
+    console.blankRowsHeld = 0;
+    console.lineEndHeld = false;
+    OpenOutput(console.output);
+}
+
+// Rows go out as lines of text. Blank rows before the first text are left
+// out, and blank rows after it wait until text follows them, so the text
+// spans the rows from the first that holds a character to the last. The
+// last line end waits too, so that a prompt keeps the cursor beside it.
+void SendRow(Console& console, int row)
+{
+    std::size_t length = RowLength(console.screen, row);
+    if (length == 0) {
+        console.blankRowsHeld += console.textStarted;
+        return;
     }
-    SendPending(console);
+    for (int lineEnds = console.lineEndHeld + console.blankRowsHeld; lineEnds > 0; --lineEnds)
+        WriteBytes(console.output, "\n", 1);
+    WriteBytes(console.output, console.screen.cells[row], length);
+    console.textStarted = true;
+    console.blankRowsHeld = 0;
+    console.lineEndHeld = !console.screen.wrapped[row];
+}
+
+void SendScreen(Console& console)
+{
+    for (int row = 0; row < GridRows; ++row)
+        SendRow(console, row);
+    BlankScreen(console.screen);
+}
+
+// A row that scrolls off the top can no longer change: it goes out at once.
+void PutOnScreen(Console& console, const char* text, std::size_t length)
+{
+    for (;;) {
+        std::size_t placed = PutText(console.screen, text, length);
+        text += placed;
+        length -= placed;
+        if (length == 0)
+            return;
+        SendRow(console, 0);
+        ScrollUp(console.screen);
+    }
+}
+
+void Write(Console& console, const char* text, std::size_t length)
+{
+    if (DrawsInMemory(console))
+        PutOnScreen(console, text, length);
+    else
+        WriteBytes(console.output, text, length);
 }
 
 } // namespace
 
-void QueueBytes(Console& console, const char* bytes, std::size_t length)
+void OpenConsole(Console& console)
 {
-    while (length > 0) {
-        if (console.pendingLength == sizeof console.pending)
-            SendPending(console);
-        std::size_t room = sizeof console.pending - console.pendingLength;
-        std::size_t part = length < room ? length : room;
-        std::memcpy(console.pending + console.pendingLength, bytes, part);
-        console.pendingLength += part;
-        bytes += part;
-        length -= part;
-    }
-}
-
-void SendPending(Console& console)
-{
-    SendBytes(console, console.pending, console.pendingLength);
-    console.pendingLength = 0;
+    Open(console, KindOfOutput());
 }
 
 void OpenMemoryConsole(Console& console)
 {
-    console.interactive = false;
-    console.pendingLength = 0;
-    console.writeError = 0;
-    BlankScreen(console.screen);
-}
-
-void OpenConsole(Console& console)
-{
-    OpenMemoryConsole(console);
-    console.interactive = OutputIsTerminal();
+    Open(console, ConsoleKind::Redirected);
 }
 
 bool IsInteractive(const Console& console)
 {
-    return console.interactive;
+    return console.kind != ConsoleKind::Redirected;
 }
 
 void ClearScreen(Console& console)
 {
-    if (console.interactive)
-        ClearTerminal(console);
-    else
+    if (DrawsInMemory(console))
         BlankScreen(console.screen);
+    else
+        ClearTerminal(console.output);
 }
 
 void MoveCursor(Console& console, int column, int row)
 {
     if (column < 0 || row < 0)
         return;
-    if (console.interactive)
-        MoveTerminalCursor(console, column, row);
-    else
+    if (DrawsInMemory(console))
         PlaceCursor(console.screen, column, row);
+    else
+        MoveTerminalCursor(console.output, column, row);
 }
 
 void WriteText(Console& console, const char* format, ...)
@@ -102,24 +124,27 @@ void WriteText(Console& console, const char* format, ...)
     va_end(arguments);
     if (length < 0)
         return;
-    std::size_t written = static_cast<std::size_t>(length) < sizeof text ? length : sizeof text - 1;
-    if (console.interactive)
-        QueueBytes(console, text, written);
-    else
-        PutText(console.screen, text, written);
+    Write(console, text, static_cast<std::size_t>(length) < sizeof text ? length : sizeof text - 1);
 }
 
 int ReadCharacter(Console& console)
 {
-    SendPending(console);
-    return std::getchar();
+    if (DrawsInMemory(console))
+        SendScreen(console);
+    SendOutput(console.output);
+    int character = std::getchar();
+    if (character == EOF)
+        WriteBytes(console.output, "\n", 1);
+    console.lineEndHeld = false;
+    return character;
 }
 
 int CloseConsole(Console& console)
 {
-    if (console.interactive)
-        SendPending(console);
-    else
-        SendScreenText(console);
-    return console.writeError;
+    if (DrawsInMemory(console)) {
+        SendScreen(console);
+        if (console.lineEndHeld)
+            WriteBytes(console.output, "\n", 1);
+    }
+    return CloseOutput(console.output);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform.h"
 #include "screen.h"
 
 #if defined(__GNUC__)
@@ -11,21 +12,33 @@
 #define LETTERCHART_PRINTF(format_index, first_argument)
 #endif
 
-// Where the program draws: a terminal that someone watches, or, when standard
-// output is a file or a pipe, a screen in memory that goes out as plain text
-// when the console is closed.
-struct Console {
-    bool interactive;
-    Screen screen;
-    // Bytes for the terminal that have not gone out yet.
-    char pending[16384];
-    std::size_t pendingLength;
-    // The errno of the first write to standard output that failed, or 0.
-    int writeError;
+enum class ConsoleKind {
+    // A terminal of the grid's size or larger that takes cursor moves.
+    Terminal,
+    // A terminal too small for the grid, or one that takes no cursor moves:
+    // the drawing goes out as plain text, and someone still reads it.
+    PlainTerminal,
+    // A file or a pipe: plain text, and nobody to answer a prompt.
+    Redirected,
 };
 
-// Draws on the terminal when standard output is one, in memory otherwise.
+// Where the program draws: straight onto a terminal, or onto a screen in
+// memory that goes out as plain text, row after row.
+struct Console {
+    ConsoleKind kind;
+    Screen screen;
+    // How far the plain text has gone: whether a row with text went out,
+    // how many blank rows since wait for text to follow them, and whether
+    // the last row's line end waits too.
+    bool textStarted;
+    int blankRowsHeld;
+    bool lineEndHeld;
+    Output output;
+};
+
+// Takes the kind of console that standard output is.
 void OpenConsole(Console& console);
+// A redirected console, for drawing on its screen alone.
 void OpenMemoryConsole(Console& console);
 // Whether a user watches the output and can answer a prompt.
 bool IsInteractive(const Console& console);
@@ -37,11 +50,15 @@ void MoveCursor(Console& console, int column, int row);
 // Writes the formatted text at the cursor, which advances one cell per
 // character. One call writes at most 4095 characters.
 void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 3);
+// Writes a name that comes from outside, such as a file's path, showing as
+// \xHH each byte that is not part of a printable character, so that no name
+// can send commands to the terminal.
+void WriteName(Console& console, const char* name);
 // Sends out everything written so far, then waits for one character of
-// standard input and returns it, or EOF.
+// standard input and returns it, or EOF. At the end of input it ends the
+// line that the cursor stands on, as the user's Enter would have.
 int ReadCharacter(Console& console);
 
-// Sends out whatever has not gone out yet: on a terminal the pending bytes,
-// otherwise the memory screen as text. Returns 0, or the errno of the first
-// write that failed.
+// Sends out whatever has not gone out yet. Returns 0, or the errno of the
+// first write that failed.
 int CloseConsole(Console& console);

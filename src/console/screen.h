@@ -2,16 +2,18 @@
 
 #include <cstddef>
 
-// A screen kept in memory, for output that is not a terminal: the same cells
-// as a terminal's (column and row from 0 at the top-left), written out as
-// plain text at the end of the run.
-constexpr int ScreenRows = 24;
-// Wide enough that a message naming a path of 4096 bytes, every byte shown
-// escaped as four characters, still stands whole on one row.
-constexpr int ScreenColumns = 4 * 4096 + 64;
+#include "grid.h"
 
+// A screen kept in memory, for output that is not drawn with cursor moves:
+// the grid's cells, filled as a terminal fills them. Text that runs past the
+// right edge goes on in the row below, and a row that would fall below the
+// last one scrolls the screen up, so that no text is lost.
 struct Screen {
-    char cells[ScreenRows][ScreenColumns];
+    char cells[GridRows][GridColumns];
+    // Whether the row's text goes on in the row below.
+    bool wrapped[GridRows];
+    // The column is GridColumns after a character in the last column: the
+    // next character wraps first.
     int column;
     int row;
 };
@@ -19,7 +21,12 @@ struct Screen {
 void BlankScreen(Screen& screen);
 // Refuses a cell outside the screen: the cursor then stays where it was.
 void PlaceCursor(Screen& screen, int column, int row);
-// Characters that fall beyond the screen's edges are dropped.
-void PutText(Screen& screen, const char* text, std::size_t length);
-// The length of a row without its trailing blanks.
+// Puts the text at the cursor and returns how many of its bytes it placed:
+// fewer than length when the next byte needs a row below the last, which
+// ScrollUp makes room for.
+std::size_t PutText(Screen& screen, const char* text, std::size_t length);
+// The top row leaves the screen; a blank row comes in at the bottom.
+void ScrollUp(Screen& screen);
+// The length of a row's text: without its trailing blanks, or the whole row
+// when its text goes on in the row below.
 std::size_t RowLength(const Screen& screen, int row);

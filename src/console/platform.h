@@ -1,0 +1,47 @@
+#pragma once
+
+// What each platform provides to the console, and all that the console asks
+// of it: facts about standard output, and the bytes, cursor moves and clears
+// to send there. A platform keeps its own buffering in Output and knows
+// nothing of the console above it.
+//
+// Cursor moves and clears may act outside the stream of bytes, as the
+// Windows console's calls do: a platform then sends its pending bytes before
+// each move or clear, so that every byte written lands before the cursor
+// moves on.
+
+#include <cstddef>
+
+#if defined(_WIN32)
+struct Output {
+    // The bytes wait in the C library's buffer of standard output.
+    int error;
+};
+#else
+struct Output {
+    char pending[16384];
+    std::size_t pendingLength;
+    int error;
+};
+#endif
+
+// Whether standard output is a terminal (or console window).
+bool OutputIsTerminal();
+// Whether that terminal takes cursor moves: not one that declares itself
+// dumb, or declares nothing.
+bool TerminalMovesCursor();
+// The terminal's size in cells; false, leaving both alone, when it cannot
+// be read.
+bool ReadTerminalSize(int& columns, int& rows);
+// Whether names from outside, such as file paths, come as UTF-8.
+bool NamesAreUtf8();
+
+void OpenOutput(Output& output);
+void WriteBytes(Output& output, const char* bytes, std::size_t length);
+void ClearTerminal(Output& output);
+void MoveTerminalCursor(Output& output, int column, int row);
+// Sends every pending byte on its way.
+void SendOutput(Output& output);
+// Sends every pending byte, and returns 0 or the errno of the first write
+// that failed.
+int CloseOutput(Output& output);
