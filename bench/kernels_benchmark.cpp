@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 #include "english_text.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr std::size_t TextBytes = 1 << 20;
 
 void CountText(benchmark::State& state, const CountingKernel* kernel)
 {
-    if (!kernel->runsHere()) {
+    if (!RunsHere(*kernel)) {
         state.SkipWithError("this processor cannot run the kernel");
         return;
     }

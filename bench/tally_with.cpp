@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 #include "tally.h"
 
 int main(int argc, char* argv[])

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 
 int main(int argc, char* argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--all") == 0) {
         for (int k = 0; k < CountingKernelCount; ++k)
-            if (CountingKernels[k].runsHere())
+            if (RunsHere(CountingKernels[k]))
                 std::puts(CountingKernels[k].name);
     } else {
         std::puts(FastestKernel().name);

@@ -3,7 +3,7 @@
 
 #include "chart.h"
 #include "console/console.h"
-#include "count_letters.h"
+#include "kernels/kernels.h"
 #include "letters.h"
 #include "tally.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 #include "letters.h"
 
 enum class TallyResult { Complete, NotOpened, ReadFailed };

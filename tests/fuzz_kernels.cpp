@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CountLettersPortable(data, size, expected);
     for (int kernel = 0; kernel < CountingKernelCount; ++kernel) {
         const CountingKernel& tried = CountingKernels[kernel];
-        if (!tried.runsHere())
+        if (!RunsHere(tried))
             continue;
         LetterCounts counted = {};
         tried.count(data, size, counted);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 #include "fixtures.h"
 
 namespace {
@@ -13,7 +13,7 @@ class KernelTest : public testing::TestWithParam<const CountingKernel*> {
 protected:
     void SetUp() override
     {
-        if (!GetParam()->runsHere())
+        if (!RunsHere(*GetParam()))
             GTEST_SKIP() << "this processor cannot run the " << GetParam()->name << " kernel";
     }
 
@@ -49,8 +49,8 @@ TEST_P(KernelTest, CountsEveryLengthAndStart)
 
 TEST_P(KernelTest, CountsAroundChunkBoundaries)
 {
-    // A kernel sums its narrow counters into the counts every 255 steps of up
-    // to 1 KiB.
+    // A kernel sums its narrow counters into the counts every 255 steps of 16
+    // vectors: 256 bytes, 512 bytes or 1 KiB.
     std::vector<unsigned char> bytes = MixedBytes(3 * 255 * 1024 + 4096, 11);
     for (std::size_t chunk : {255 * 256, 255 * 512, 255 * 1024})
         for (std::size_t length : {chunk - 1, chunk, chunk + 1, 2 * chunk + 17, 3 * chunk})
@@ -60,7 +60,7 @@ TEST_P(KernelTest, CountsAroundChunkBoundaries)
 TEST_P(KernelTest, CountsLongRunsOfOneLetter)
 {
     // Far more than any narrow counter holds before it is widened.
-    for (char letter : {'e', 'Z'}) {
+    for (char letter : {'a', 'p', 'Q', 'x', 'y', 'Z'}) {
         std::vector<unsigned char> bytes(5'000'003, static_cast<unsigned char>(letter));
         LetterCounts counted = {};
         GetParam()->count(bytes.data(), bytes.size(), counted);
@@ -86,7 +86,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelTest);
 
 TEST(FastestKernelTest, RunsOnThisProcessor)
 {
-    EXPECT_TRUE(FastestKernel().runsHere()) << FastestKernel().name;
+    EXPECT_TRUE(RunsHere(FastestKernel())) << FastestKernel().name;
 }
 
 } // namespace

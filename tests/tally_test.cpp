@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "count_letters.h"
+#include "kernels/kernels.h"
 #include "fixtures.h"
 #include "tally.h"
 

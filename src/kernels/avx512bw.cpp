@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "count_letters_x86.h"
-#include "sliced_kernel.h"
+#include "kernels.h"
+#include "sliced.h"
 
 namespace {
 
-struct Avx512 {
+struct Avx512bw {
     using Vector = __m512i;
     static Vector Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
     static Vector Splat(char byte) { return _mm512_set1_epi8(byte); }
@@ -25,22 +25,27 @@ struct Avx512 {
     static Vector Xor3(Vector a, Vector b, Vector c) { return _mm512_ternarylogic_epi64(a, b, c, 0x96); }
     static Vector Majority(Vector a, Vector b, Vector c) { return _mm512_ternarylogic_epi64(a, b, c, 0xE8); }
     static Vector Subtract(Vector a, Vector b) { return _mm512_sub_epi8(a, b); }
-    static Vector AddSaturated(Vector a, Vector b) { return _mm512_adds_epu8(a, b); }
-    static Vector Shuffle(Vector table, Vector v) { return _mm512_shuffle_epi8(table, v); }
-    static std::int64_t SumBytes(Vector v)
+    static Vector Add(Vector a, Vector b) { return _mm512_add_epi8(a, b); }
+    // 0 to 15 become 0x70 to 0x7F; 16 and up 0x80 or more, which the shuffle
+    // turns into 0.
+    static Vector TableIndex(Vector v) { return _mm512_adds_epu8(v, Splat(0x70)); }
+    static Vector Lookup(Vector table, Vector index) { return _mm512_shuffle_epi8(table, index); }
+    static Vector Sad(Vector v) { return _mm512_sad_epu8(v, _mm512_setzero_si512()); }
+    static Vector Add64(Vector a, Vector b) { return _mm512_add_epi64(a, b); }
+    static std::uint64_t Sum64(Vector v)
     {
-        alignas(64) std::uint64_t sums[8];
-        _mm512_store_si512(sums, _mm512_sad_epu8(v, _mm512_setzero_si512()));
+        alignas(64) std::uint64_t lanes[8];
+        _mm512_store_si512(lanes, v);
         std::uint64_t sum = 0;
-        for (std::uint64_t part : sums)
-            sum += part;
-        return static_cast<std::int64_t>(sum);
+        for (std::uint64_t lane : lanes)
+            sum += lane;
+        return sum;
     }
 };
 
 } // namespace
 
-void CountLettersAvx512(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+void CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    CountBySlicing<Avx512>(bytes, length, counts);
+    CountBySlicing<Avx512bw>(bytes, length, counts);
 }

@@ -1,7 +1,7 @@
 #include <immintrin.h>
 
-#include "count_letters_x86.h"
-#include "sliced_kernel.h"
+#include "kernels.h"
+#include "sliced.h"
 
 namespace {
 
@@ -17,13 +17,17 @@ struct Avx2 : TwoInputLogic<Avx2> {
     static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
     static Vector Xor(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
     static Vector Subtract(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
-    static Vector AddSaturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
-    static Vector Shuffle(Vector table, Vector v) { return _mm256_shuffle_epi8(table, v); }
-    static std::int64_t SumBytes(Vector v)
+    static Vector Add(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
+    // 0 to 15 become 0x70 to 0x7F; 16 and up 0x80 or more, which the shuffle
+    // turns into 0.
+    static Vector TableIndex(Vector v) { return _mm256_adds_epu8(v, Splat(0x70)); }
+    static Vector Lookup(Vector table, Vector index) { return _mm256_shuffle_epi8(table, index); }
+    static Vector Sad(Vector v) { return _mm256_sad_epu8(v, _mm256_setzero_si256()); }
+    static Vector Add64(Vector a, Vector b) { return _mm256_add_epi64(a, b); }
+    static std::uint64_t Sum64(Vector v)
     {
-        Vector sums = _mm256_sad_epu8(v, _mm256_setzero_si256());
-        __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-        return _mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves));
+        __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
     }
 };
 

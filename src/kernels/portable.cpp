@@ -1,4 +1,4 @@
-#include "count_letters.h"
+#include "kernels.h"
 
 #include <cstdint>
 

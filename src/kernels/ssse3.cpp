@@ -1,7 +1,7 @@
 #include <tmmintrin.h>
 
-#include "count_letters_x86.h"
-#include "sliced_kernel.h"
+#include "kernels.h"
+#include "sliced.h"
 
 namespace {
 
@@ -14,12 +14,16 @@ struct Ssse3 : TwoInputLogic<Ssse3> {
     static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
     static Vector Xor(Vector a, Vector b) { return _mm_xor_si128(a, b); }
     static Vector Subtract(Vector a, Vector b) { return _mm_sub_epi8(a, b); }
-    static Vector AddSaturated(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
-    static Vector Shuffle(Vector table, Vector v) { return _mm_shuffle_epi8(table, v); }
-    static std::int64_t SumBytes(Vector v)
+    static Vector Add(Vector a, Vector b) { return _mm_add_epi8(a, b); }
+    // 0 to 15 become 0x70 to 0x7F; 16 and up 0x80 or more, which the shuffle
+    // turns into 0.
+    static Vector TableIndex(Vector v) { return _mm_adds_epu8(v, Splat(0x70)); }
+    static Vector Lookup(Vector table, Vector index) { return _mm_shuffle_epi8(table, index); }
+    static Vector Sad(Vector v) { return _mm_sad_epu8(v, _mm_setzero_si128()); }
+    static Vector Add64(Vector a, Vector b) { return _mm_add_epi64(a, b); }
+    static std::uint64_t Sum64(Vector v)
     {
-        Vector sums = _mm_sad_epu8(v, _mm_setzero_si128());
-        return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(v) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
     }
 };
 

@@ -1,0 +1,33 @@
+#include "kernels.h"
+
+void CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+void CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+void CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+void CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+
+const CountingKernel CountingKernels[] = {
+#if LETTERCHART_X86_KERNELS
+    {"avx512bw", CountLettersAvx512bw, CpuFeature::Avx512bw},
+    {"avx2", CountLettersAvx2, CpuFeature::Avx2},
+    {"ssse3", CountLettersSsse3, CpuFeature::Ssse3},
+#endif
+#if LETTERCHART_ARM_KERNELS
+    {"neon", CountLettersNeon, CpuFeature::Neon},
+#endif
+    {"portable", CountLettersPortable, CpuFeature::None},
+};
+
+const int CountingKernelCount = sizeof CountingKernels / sizeof CountingKernels[0];
+
+bool RunsHere(const CountingKernel& kernel)
+{
+    return CpuHas(kernel.needs);
+}
+
+const CountingKernel& FastestKernel()
+{
+    int kernel = 0;
+    while (!RunsHere(CountingKernels[kernel]))
+        ++kernel;
+    return CountingKernels[kernel];
+}
