@@ -22,9 +22,17 @@ const char Prompt[] = "..... Press 'ANY' Key To Continue .....";
 // Only a guard against a program that hangs; a run takes milliseconds.
 constexpr auto HangLimit = std::chrono::seconds(20);
 
+// The program built beside the tests, or, for a build for another machine,
+// the command that runs that one (named by LETTERCHART_PROGRAM).
+const char* Program()
+{
+    const char* program = std::getenv("LETTERCHART_PROGRAM");
+    return program != nullptr ? program : LETTERCHART_EXECUTABLE;
+}
+
 std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> vector{const_cast<char*>(LETTERCHART_EXECUTABLE)};
+    std::vector<char*> vector{const_cast<char*>(Program())};
     for (const std::string& argument : arguments)
         vector.push_back(const_cast<char*>(argument.c_str()));
     vector.push_back(nullptr);
