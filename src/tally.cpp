@@ -1,44 +1,167 @@
 #include "tally.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 constexpr unsigned char EndOfData = 0x1A;
+// The blocks of every slice together stay within this, so that memory stays
+// small whatever the number of CPUs.
+constexpr std::size_t AllBlocksBytes = 4 << 20;
+constexpr std::size_t SmallestBlockBytes = 64 * 1024;
 
-bool IsDirectory(std::FILE* file)
+// A stretch of the file: from offset (negative: from where the file stands)
+// up to end, or on to the end of the file.
+struct Span {
+    std::int64_t offset;
+    std::int64_t end;
+    bool toEndOfFile;
+};
+
+struct SliceTally {
+    LetterCounts counts;
+    bool stopped;
+    bool failed;
+};
+
+// Counts the block up to its first 0x1A; returns whether it held one.
+bool CountBlock(const unsigned char* block, std::size_t length, LetterCounter countLetters, LetterCounts& counts)
 {
-    struct stat status;
-    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
+    const void* end = std::memchr(block, EndOfData, length);
+    if (end != nullptr)
+        length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block);
+    countLetters(block, length, counts);
+    return end != nullptr;
 }
 
-TallyResult TallyStream(std::FILE* file, LetterCounter countLetters, LetterCounts& counts)
+std::size_t BlockBytes(int slices)
+{
+    std::size_t share = AllBlocksBytes / static_cast<std::size_t>(slices);
+    return share < SmallestBlockBytes ? SmallestBlockBytes : share > TallyBlockBytes ? TallyBlockBytes : share;
+}
+
+// The slices that come after the first one known to have stopped need not
+// be read: nothing after a 0x1A counts.
+struct Stops {
+    std::atomic<int> first;
+
+    void Stopped(int slice)
+    {
+        int seen = first.load();
+        while (slice < seen && !first.compare_exchange_weak(seen, slice)) {
+        }
+    }
+    bool Needless(int slice) const { return first.load(std::memory_order_relaxed) < slice; }
+};
+
+void CountSpan(const InputFile& file, Span span, std::size_t blockBytes, LetterCounter countLetters, SliceTally& count,
+               Stops& stops, int slice)
 {
     unsigned char block[TallyBlockBytes];
-    for (;;) {
-        std::size_t length = std::fread(block, 1, sizeof block, file);
-        const void* end = std::memchr(block, EndOfData, length);
-        if (end != nullptr)
-            length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block);
-        countLetters(block, length, counts);
-        if (end != nullptr)
-            return TallyResult::Complete;
-        if (length < sizeof block)
-            return std::ferror(file) ? TallyResult::ReadFailed : TallyResult::Complete;
+    std::int64_t offset = span.offset;
+    while (span.toEndOfFile || offset < span.end) {
+        if (stops.Needless(slice))
+            return;
+        std::size_t wanted = blockBytes;
+        if (!span.toEndOfFile && static_cast<std::uint64_t>(span.end - offset) < wanted)
+            wanted = static_cast<std::size_t>(span.end - offset);
+        long got = ReadInputFile(file, block, wanted, offset);
+        if (got < 0) {
+            count.failed = true;
+            return;
+        }
+        if (got == 0)
+            return;
+        if (CountBlock(block, static_cast<std::size_t>(got), countLetters, count.counts)) {
+            count.stopped = true;
+            stops.Stopped(slice);
+            return;
+        }
+        if (offset >= 0)
+            offset += got;
     }
+}
+
+// The slices in order, up to and including the first that stopped at a 0x1A.
+TallyResult AddSlices(const SliceTally* counts, int slices, LetterCounts& Counter)
+{
+    for (int slice = 0; slice < slices; ++slice) {
+        if (counts[slice].failed)
+            return TallyResult::ReadFailed;
+        for (int k = 0; k < LetterCount; ++k)
+            Counter[k] += counts[slice].counts[k];
+        if (counts[slice].stopped)
+            break;
+    }
+    return TallyResult::Complete;
+}
+
+Span SliceSpan(std::int64_t size, int slices, int slice)
+{
+    return {size * slice / slices, size * (slice + 1) / slices, slice == slices - 1};
 }
 
 } // namespace
 
+int SliceCount(std::int64_t size, int cpus)
+{
+    std::int64_t slices = size / MinimumSliceBytes;
+    if (slices > cpus)
+        slices = cpus;
+    if (slices > MaximumSlices)
+        slices = MaximumSlices;
+    return slices < 1 ? 1 : static_cast<int>(slices);
+}
+
+TallyResult TallySlices(const InputFile& file, std::int64_t size, int slices, LetterCounter countLetters,
+                        LetterCounts& Counter)
+{
+    if (slices > MaximumSlices)
+        slices = MaximumSlices;
+    SliceTally counts[MaximumSlices] = {};
+    Stops stops{{slices}};
+    std::size_t blockBytes = BlockBytes(slices);
+    auto countSlice = [&](int slice) {
+        CountSpan(file, SliceSpan(size, slices, slice), blockBytes, countLetters, counts[slice], stops, slice);
+    };
+    // The first slice is this thread's. A slice whose thread cannot be
+    // started is counted here too, after it.
+    std::thread threads[MaximumSlices];
+    for (int slice = 1; slice < slices; ++slice) {
+        try {
+            threads[slice] = std::thread(countSlice, slice);
+        } catch (const std::system_error&) {
+        }
+    }
+    countSlice(0);
+    for (int slice = 1; slice < slices; ++slice) {
+        if (threads[slice].joinable())
+            threads[slice].join();
+        else
+            countSlice(slice);
+    }
+    return AddSlices(counts, slices, Counter);
+}
+
 TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts& Counter)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    InputFile file;
+    if (!OpenInputFile(path, file))
         return TallyResult::NotOpened;
-    TallyResult result = IsDirectory(file) ? TallyResult::NotOpened : TallyStream(file, countLetters, Counter);
-    std::fclose(file);
+    std::int64_t size = RegularFileSize(file);
+    int slices = size > 0 ? SliceCount(size, UsableCpuCount()) : 1;
+    TallyResult result;
+    if (slices > 1) {
+        result = TallySlices(file, size, slices, countLetters, Counter);
+    } else {
+        SliceTally count = {};
+        Stops stops{{1}};
+        CountSpan(file, {-1, 0, true}, TallyBlockBytes, countLetters, count, stops, 0);
+        result = AddSlices(&count, 1, Counter);
+    }
+    CloseInputFile(file);
     return result;
 }

@@ -122,3 +122,106 @@ INSTANTIATE_TEST_SUITE_P(Positions, EndOfDataTest,
                                          3 * TallyBlockBytes - 1));
 
 } // namespace
+
+namespace {
+
+struct SliceCase {
+    const char* name;
+    std::size_t size;
+    // Where bytes 0x1A stand.
+    std::vector<std::size_t> ends;
+    int slices;
+    // The size the reading is told the file has: another than its own
+    // stands for a file that shrank or grew after it was measured.
+    std::size_t statedSize;
+};
+
+void PrintTo(const SliceCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class SliceTest : public testing::TestWithParam<SliceCase> {};
+
+TEST_P(SliceTest, CountsWhatReadingInTurnCounts)
+{
+    const SliceCase& slice = GetParam();
+    std::vector<unsigned char> bytes = MixedBytes(slice.size, 5);
+    for (unsigned char& byte : bytes)
+        if (byte == 0x1a)
+            byte = '.';
+    for (std::size_t end : slice.ends)
+        bytes[end] = 0x1a;
+    std::string path = WriteFixture(slice.name, std::string(bytes.begin(), bytes.end()));
+
+    LetterCounts inTurn = {};
+    ASSERT_EQ(TallyFile(path.c_str(), CountLettersPortable, inTurn), TallyResult::Complete);
+    LetterCounts inSlices = {};
+    InputFile file;
+    ASSERT_TRUE(OpenInputFile(path.c_str(), file));
+    TallyResult result = TallySlices(file, static_cast<std::int64_t>(slice.statedSize), slice.slices,
+                                     FastestKernel().count, inSlices);
+    CloseInputFile(file);
+    ASSERT_EQ(result, TallyResult::Complete);
+    for (int k = 0; k < LetterCount; ++k)
+        EXPECT_EQ(inSlices[k], inTurn[k]) << "letter " << static_cast<char>('A' + k);
+}
+
+constexpr std::size_t Odd = 3 * TallyBlockBytes + 12345;
+
+const SliceCase sliceCases[] = {
+    {"NoEnd", Odd, {}, 4, Odd},
+    {"EndInEachSlice", Odd, {Odd / 8, 3 * Odd / 8, 5 * Odd / 8, 7 * Odd / 8}, 4, Odd},
+    {"EndInTheLastSliceOnly", Odd, {Odd - 2}, 4, Odd},
+    {"EndAtTheSecondSlicesFirstByte", Odd, {Odd / 4}, 4, Odd},
+    {"EndAtTheFirstSlicesLastByte", Odd, {Odd / 4 - 1}, 4, Odd},
+    {"EndAtTheLastByte", Odd, {Odd - 1}, 3, Odd},
+    {"EndAtTheFirstByte", Odd, {0}, 3, Odd},
+    {"OddSizeSevenSlices", 7 * TallyBlockBytes + 1, {}, 7, 7 * TallyBlockBytes + 1},
+    {"MoreSlicesThanBytes", 10, {}, 64, 10},
+    {"MoreSlicesThanBytesWithEnd", 10, {6}, 64, 10},
+    {"TooManySlicesAsked", 1000, {}, 1000, 1000},
+    {"ShrankAfterItWasMeasured", Odd, {}, 5, 2 * Odd},
+    {"GrewAfterItWasMeasured", Odd, {Odd - 100}, 5, Odd / 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slices, SliceTest, testing::ValuesIn(sliceCases),
+                         [](const testing::TestParamInfo<SliceCase>& info) { return info.param.name; });
+
+TEST(SliceCountTest, GivesEachThreadEnoughToPayAndNoMoreThreadsThanCpus)
+{
+    const struct {
+        std::int64_t size;
+        int cpus;
+        int slices;
+    } cases[] = {
+        {0, 8, 1},
+        {2 * MinimumSliceBytes - 1, 8, 1},
+        {2 * MinimumSliceBytes, 8, 2},
+        {100 * MinimumSliceBytes, 8, 8},
+        {100 * MinimumSliceBytes, 1, 1},
+        {std::int64_t{1} << 50, 1000, MaximumSlices},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SliceCount(c.size, c.cpus), c.slices) << c.size << " bytes, " << c.cpus << " CPUs";
+}
+
+TEST(SlicedTallyTest, CountsAFileLargeEnoughForSlices)
+{
+    // Read in slices wherever this machine has two CPUs or more.
+    std::vector<unsigned char> bytes = MixedBytes(static_cast<std::size_t>(2 * MinimumSliceBytes + 777), 9);
+    std::size_t end = bytes.size() - 1000;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == 0x1a)
+            bytes[i] = '.';
+    bytes[end] = 0x1a;
+    LetterCounts expected = {};
+    CountLettersPortable(bytes.data(), end, expected);
+    std::string path = WriteFixture("large", std::string(bytes.begin(), bytes.end()));
+    LetterCounts Counter = {};
+    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyResult::Complete);
+    for (int k = 0; k < LetterCount; ++k)
+        EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
+}
+
+} // namespace
