@@ -75,9 +75,16 @@ struct PlaneBits {
     typename Simd::Vector plane[Planes];
 };
 
+// The levels of a step, apart from those above, so that the compiler can
+// keep them in registers.
 template <typename Simd, int Planes>
-struct PlaneLevels {
-    typename Simd::Vector plane[Planes][Levels];
+struct StepCounts {
+    typename Simd::Vector plane[Planes][StepLevels];
+};
+
+template <typename Simd, int Planes>
+struct UpperCounts {
+    typename Simd::Vector plane[Planes][Levels - StepLevels];
 };
 
 template <typename Simd>
@@ -147,7 +154,7 @@ constexpr int Log2(int n)
 // the levels below log2(Width), and returns what carries out, each bit worth
 // Width.
 template <typename Simd, int Width, typename Source>
-LETTERCHART_INLINE PlaneBits<Simd, Source::Planes> AddVectors(PlaneLevels<Simd, Source::Planes>& levels, Source& source, int first)
+LETTERCHART_INLINE PlaneBits<Simd, Source::Planes> AddVectors(StepCounts<Simd, Source::Planes>& levels, Source& source, int first)
 {
     PlaneBits<Simd, Source::Planes> low, high, carry;
     if constexpr (Width == 2) {
@@ -165,22 +172,22 @@ LETTERCHART_INLINE PlaneBits<Simd, Source::Planes> AddVectors(PlaneLevels<Simd, 
 }
 
 template <typename Simd, int Planes>
-void RippleAdd(PlaneLevels<Simd, Planes>& levels, const PlaneBits<Simd, Planes>& carries)
+void RippleAdd(UpperCounts<Simd, Planes>& upper, const PlaneBits<Simd, Planes>& carries)
 {
     for (int plane = 0; plane < Planes; ++plane) {
         typename Simd::Vector carry = carries.plane[plane];
-        for (int level = StepLevels; level < Levels; ++level) {
-            typename Simd::Vector next = Simd::And(levels.plane[plane][level], carry);
-            levels.plane[plane][level] = Simd::Xor(levels.plane[plane][level], carry);
+        for (auto& level : upper.plane[plane]) {
+            typename Simd::Vector next = Simd::And(level, carry);
+            level = Simd::Xor(level, carry);
             carry = next;
         }
     }
 }
 
-template <typename Simd, int Planes>
-void ClearLevels(PlaneLevels<Simd, Planes>& levels)
+template <typename Simd, typename Counts>
+void Clear(Counts& counts)
 {
-    for (auto& plane : levels.plane)
+    for (auto& plane : counts.plane)
         for (auto& level : plane)
             level = Simd::Splat(0);
 }
@@ -204,21 +211,26 @@ std::int64_t SumBytes(typename Simd::Vector v)
 
 // The count of the letter on bit of a plane: that bit in every level, each
 // level's worth 2 to the level.
-template <typename Simd>
-std::int64_t LetterTotal(const typename Simd::Vector (&levels)[Levels], int bit)
+template <typename Simd, int Planes>
+std::int64_t LetterTotal(const StepCounts<Simd, Planes>& step, const UpperCounts<Simd, Planes>& upper, int plane,
+                         int bit)
 {
     typename Simd::Vector letter = Simd::Splat(static_cast<char>(1u << bit));
     std::int64_t total = 0;
-    for (int level = 0; level < Levels; ++level)
-        total += (SumBytes<Simd>(Simd::And(levels[level], letter)) >> bit) << level;
+    for (int level = 0; level < Levels; ++level) {
+        typename Simd::Vector bits =
+            level < StepLevels ? step.plane[plane][level] : upper.plane[plane][level - StepLevels];
+        total += (SumBytes<Simd>(Simd::And(bits, letter)) >> bit) << level;
+    }
     return total;
 }
 
-template <typename Simd>
-void AddPlaneTotals(const typename Simd::Vector (&levels)[Levels], int firstLetter, LetterCounts& counts)
+template <typename Simd, int Planes>
+void AddPlaneTotals(const StepCounts<Simd, Planes>& step, const UpperCounts<Simd, Planes>& upper, int plane,
+                    int firstLetter, LetterCounts& counts)
 {
     for (int bit = 0; bit < LettersPerPlane; ++bit)
-        counts[firstLetter + bit] += LetterTotal<Simd>(levels, bit);
+        counts[firstLetter + bit] += LetterTotal(step, upper, plane, bit);
 }
 
 template <typename Simd>
@@ -230,18 +242,22 @@ void CountChunk(const unsigned char* bytes, std::size_t steps, LetterCounts& cou
     yz['y' - 'q'] = CountY;
     yz['z' - 'q'] = CountZ;
     LastPlane<Simd> last{bytes, PlaneTable<Simd>(0), Simd::Table(yz), Simd::Splat(0), Simd::Splat(0), Simd::Splat(0)};
-    PlaneLevels<Simd, 2> firstLevels;
-    PlaneLevels<Simd, 1> lastLevels;
-    ClearLevels(firstLevels);
-    ClearLevels(lastLevels);
+    StepCounts<Simd, 2> firstStep;
+    UpperCounts<Simd, 2> firstUpper;
+    StepCounts<Simd, 1> lastStep;
+    UpperCounts<Simd, 1> lastUpper;
+    Clear<Simd>(firstStep);
+    Clear<Simd>(firstUpper);
+    Clear<Simd>(lastStep);
+    Clear<Simd>(lastUpper);
     for (std::size_t step = 0; step < steps; ++step) {
         first.data = last.data = bytes + step * VectorsPerStep * sizeof(Vector);
-        RippleAdd(firstLevels, AddVectors<Simd, VectorsPerStep>(firstLevels, first, 0));
-        RippleAdd(lastLevels, AddVectors<Simd, VectorsPerStep>(lastLevels, last, 0));
+        RippleAdd(firstUpper, AddVectors<Simd, VectorsPerStep>(firstStep, first, 0));
+        RippleAdd(lastUpper, AddVectors<Simd, VectorsPerStep>(lastStep, last, 0));
     }
-    AddPlaneTotals<Simd>(firstLevels.plane[0], 'a' - 'a', counts);
-    AddPlaneTotals<Simd>(firstLevels.plane[1], 'i' - 'a', counts);
-    AddPlaneTotals<Simd>(lastLevels.plane[0], 'q' - 'a', counts);
+    AddPlaneTotals(firstStep, firstUpper, 0, 'a' - 'a', counts);
+    AddPlaneTotals(firstStep, firstUpper, 1, 'i' - 'a', counts);
+    AddPlaneTotals(lastStep, lastUpper, 0, 'q' - 'a', counts);
     std::int64_t zTimes16 = static_cast<std::int64_t>(Simd::Sum64(last.zSums));
     counts['y' - 'a'] += static_cast<std::int64_t>(Simd::Sum64(last.yzSums)) - zTimes16;
     counts['z' - 'a'] += zTimes16 / 16;
