@@ -14,7 +14,7 @@ constexpr std::size_t TallyBlockBytes = 256 * 1024;
 // A regular file is read in contiguous slices, one thread each, up to one
 // slice per CPU; below this size a slice costs more in starting its thread
 // than it saves.
-constexpr std::int64_t MinimumSliceBytes = std::int64_t{16} << 20;
+constexpr std::int64_t MinimumSliceBytes = std::int64_t{4} << 20;
 // At most this many slices, which hold their blocks all at once.
 constexpr int MaximumSlices = 64;
 
