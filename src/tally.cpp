@@ -37,33 +37,37 @@ bool CountBlock(const unsigned char* block, std::size_t length, LetterCounter co
     return end != nullptr;
 }
 
+// Whole multiples of the smallest block, which the kernels' steps divide.
 std::size_t BlockBytes(int slices)
 {
     std::size_t share = AllBlocksBytes / static_cast<std::size_t>(slices);
+    share -= share % SmallestBlockBytes;
     return share < SmallestBlockBytes ? SmallestBlockBytes : share > TallyBlockBytes ? TallyBlockBytes : share;
 }
 
-// The slices that come after the first one known to have stopped need not
-// be read: nothing after a 0x1A counts.
-struct Stops {
-    std::atomic<int> first;
+// The first slice known to have met a 0x1A. The slices after it need not be
+// read: nothing after a 0x1A counts.
+using FirstStop = std::atomic<int>;
 
-    void Stopped(int slice)
-    {
-        int seen = first.load();
-        while (slice < seen && !first.compare_exchange_weak(seen, slice)) {
-        }
+void NoteStop(FirstStop& firstStop, int slice)
+{
+    int seen = firstStop.load();
+    while (slice < seen && !firstStop.compare_exchange_weak(seen, slice)) {
     }
-    bool Needless(int slice) const { return first.load(std::memory_order_relaxed) < slice; }
-};
+}
+
+bool IsNeedless(const FirstStop& firstStop, int slice)
+{
+    return firstStop.load(std::memory_order_relaxed) < slice;
+}
 
 void CountSpan(const InputFile& file, Span span, std::size_t blockBytes, LetterCounter countLetters, SliceTally& count,
-               Stops& stops, int slice)
+               FirstStop& firstStop, int slice)
 {
     unsigned char block[TallyBlockBytes];
     std::int64_t offset = span.offset;
     while (span.toEndOfFile || offset < span.end) {
-        if (stops.Needless(slice))
+        if (IsNeedless(firstStop, slice))
             return;
         std::size_t wanted = blockBytes;
         if (!span.toEndOfFile && static_cast<std::uint64_t>(span.end - offset) < wanted)
@@ -77,7 +81,7 @@ void CountSpan(const InputFile& file, Span span, std::size_t blockBytes, LetterC
             return;
         if (CountBlock(block, static_cast<std::size_t>(got), countLetters, count.counts)) {
             count.stopped = true;
-            stops.Stopped(slice);
+            NoteStop(firstStop, slice);
             return;
         }
         if (offset >= 0)
@@ -122,10 +126,10 @@ TallyResult TallySlices(const InputFile& file, std::int64_t size, int slices, Le
     if (slices > MaximumSlices)
         slices = MaximumSlices;
     SliceTally counts[MaximumSlices] = {};
-    Stops stops{{slices}};
+    FirstStop firstStop{slices};
     std::size_t blockBytes = BlockBytes(slices);
     auto countSlice = [&](int slice) {
-        CountSpan(file, SliceSpan(size, slices, slice), blockBytes, countLetters, counts[slice], stops, slice);
+        CountSpan(file, SliceSpan(size, slices, slice), blockBytes, countLetters, counts[slice], firstStop, slice);
     };
     // The first slice is this thread's. A slice whose thread cannot be
     // started is counted here too, after it.
@@ -158,8 +162,8 @@ TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts
         result = TallySlices(file, size, slices, countLetters, Counter);
     } else {
         SliceTally count = {};
-        Stops stops{{1}};
-        CountSpan(file, {-1, 0, true}, TallyBlockBytes, countLetters, count, stops, 0);
+        FirstStop firstStop{1};
+        CountSpan(file, {-1, 0, true}, TallyBlockBytes, countLetters, count, firstStop, 0);
         result = AddSlices(&count, 1, Counter);
     }
     CloseInputFile(file);
