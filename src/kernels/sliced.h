@@ -19,9 +19,10 @@
 // bit of its letter set, or 0. Those bytes are added up bit by bit, every bit
 // of every byte position a counter of its own, kept as bit planes ("levels":
 // ones, twos, fours, ...): a tree of carry-save adders takes a step of 16
-// vectors into the four lowest levels and carries out one vector of 16s,
-// which a ripple adds into the levels above. At the end of a chunk each
-// letter's count is read off its bit of every level.
+// vectors into the four lowest levels and carries out one vector of 16s; the
+// same tree takes sixteen such carries into the next four levels, and a
+// ripple adds what carries out of those into the levels above. At the end of
+// a chunk each letter's count is read off its bit of every level.
 //
 // The work per byte is kept small: a byte's offset from 'a' is turned into
 // one table index that looks up both a-h and i-p, and its offset from 'q'
@@ -45,8 +46,13 @@ namespace {
 constexpr int LettersPerPlane = 8;
 constexpr int VectorsPerStep = 16;
 constexpr int StepLevels = 4;
-// Eight levels above the step's own hold up to 255 carries of 16.
-constexpr int Levels = StepLevels + 8;
+// The carries of sixteen steps go through a second tree of carry-save adders
+// into the next four levels, and what carries out of those ripples on.
+constexpr int StepsPerRound = 16;
+constexpr int RoundLevels = 4;
+// Four levels more hold up to 255 steps' carries.
+constexpr int UpperLevels = 4;
+constexpr int Levels = StepLevels + RoundLevels + UpperLevels;
 constexpr std::size_t StepsPerChunk = 255;
 // y and z count in the low and high four bits of a byte: eight vectors at
 // most before those are added up.
@@ -75,16 +81,29 @@ struct PlaneBits {
     typename Simd::Vector plane[Planes];
 };
 
-// The levels of a step, apart from those above, so that the compiler can
-// keep them in registers.
-template <typename Simd, int Planes>
-struct StepCounts {
-    typename Simd::Vector plane[Planes][StepLevels];
+// Levels of some planes; a step's own apart from those above, so that the
+// compiler can keep them in registers.
+template <typename Simd, int Planes, int Count>
+struct LevelCounts {
+    typename Simd::Vector plane[Planes][Count];
+};
+
+// The carries of a round's steps, as the source of the second tree.
+template <typename Simd, int PlaneCount>
+struct StepCarries {
+    static constexpr int Planes = PlaneCount;
+    PlaneBits<Simd, Planes> carries[StepsPerRound];
+
+    LETTERCHART_INLINE PlaneBits<Simd, Planes> Bits(int index) { return carries[index]; }
+    void CountNibbles() {}
 };
 
 template <typename Simd, int Planes>
-struct UpperCounts {
-    typename Simd::Vector plane[Planes][Levels - StepLevels];
+struct PlaneCounts {
+    LevelCounts<Simd, Planes, StepLevels> step;
+    LevelCounts<Simd, Planes, RoundLevels> round;
+    LevelCounts<Simd, Planes, UpperLevels> upper;
+    StepCarries<Simd, Planes> carries;
 };
 
 template <typename Simd>
@@ -153,8 +172,9 @@ constexpr int Log2(int n)
 // Adds Width vectors of letter bits from source, from the first-th on, into
 // the levels below log2(Width), and returns what carries out, each bit worth
 // Width.
-template <typename Simd, int Width, typename Source>
-LETTERCHART_INLINE PlaneBits<Simd, Source::Planes> AddVectors(StepCounts<Simd, Source::Planes>& levels, Source& source, int first)
+template <typename Simd, int Width, typename Source, int Count>
+LETTERCHART_INLINE PlaneBits<Simd, Source::Planes> AddVectors(LevelCounts<Simd, Source::Planes, Count>& levels,
+                                                              Source& source, int first)
 {
     PlaneBits<Simd, Source::Planes> low, high, carry;
     if constexpr (Width == 2) {
@@ -171,17 +191,34 @@ LETTERCHART_INLINE PlaneBits<Simd, Source::Planes> AddVectors(StepCounts<Simd, S
     return carry;
 }
 
-template <typename Simd, int Planes>
-void RippleAdd(UpperCounts<Simd, Planes>& upper, const PlaneBits<Simd, Planes>& carries)
+// Adds the carry into the levels, each worth twice the one before, and
+// returns what carries out of the last.
+template <typename Simd, int Count>
+typename Simd::Vector RippleAdd(typename Simd::Vector (&levels)[Count], typename Simd::Vector carry)
 {
-    for (int plane = 0; plane < Planes; ++plane) {
-        typename Simd::Vector carry = carries.plane[plane];
-        for (auto& level : upper.plane[plane]) {
-            typename Simd::Vector next = Simd::And(level, carry);
-            level = Simd::Xor(level, carry);
-            carry = next;
-        }
+    for (auto& level : levels) {
+        typename Simd::Vector next = Simd::And(level, carry);
+        level = Simd::Xor(level, carry);
+        carry = next;
     }
+    return carry;
+}
+
+// Adds the carries of a round's steps into the levels above the steps': by
+// the second tree when the round is whole, else one by one.
+template <typename Simd, int Planes>
+void AddRound(PlaneCounts<Simd, Planes>& counts, int steps)
+{
+    if (steps == StepsPerRound) {
+        PlaneBits<Simd, Planes> carry = AddVectors<Simd, StepsPerRound>(counts.round, counts.carries, 0);
+        for (int plane = 0; plane < Planes; ++plane)
+            RippleAdd<Simd>(counts.upper.plane[plane], carry.plane[plane]);
+        return;
+    }
+    for (int step = 0; step < steps; ++step)
+        for (int plane = 0; plane < Planes; ++plane)
+            RippleAdd<Simd>(counts.upper.plane[plane],
+                            RippleAdd<Simd>(counts.round.plane[plane], counts.carries.carries[step].plane[plane]));
 }
 
 template <typename Simd, typename Counts>
@@ -212,25 +249,33 @@ std::int64_t SumBytes(typename Simd::Vector v)
 // The count of the letter on bit of a plane: that bit in every level, each
 // level's worth 2 to the level.
 template <typename Simd, int Planes>
-std::int64_t LetterTotal(const StepCounts<Simd, Planes>& step, const UpperCounts<Simd, Planes>& upper, int plane,
-                         int bit)
+std::int64_t LetterTotal(const PlaneCounts<Simd, Planes>& counts, int plane, int bit)
 {
     typename Simd::Vector letter = Simd::Splat(static_cast<char>(1u << bit));
     std::int64_t total = 0;
     for (int level = 0; level < Levels; ++level) {
-        typename Simd::Vector bits =
-            level < StepLevels ? step.plane[plane][level] : upper.plane[plane][level - StepLevels];
+        typename Simd::Vector bits = level < StepLevels ? counts.step.plane[plane][level]
+                                     : level < StepLevels + RoundLevels
+                                         ? counts.round.plane[plane][level - StepLevels]
+                                         : counts.upper.plane[plane][level - StepLevels - RoundLevels];
         total += (SumBytes<Simd>(Simd::And(bits, letter)) >> bit) << level;
     }
     return total;
 }
 
 template <typename Simd, int Planes>
-void AddPlaneTotals(const StepCounts<Simd, Planes>& step, const UpperCounts<Simd, Planes>& upper, int plane,
-                    int firstLetter, LetterCounts& counts)
+void AddPlaneTotals(const PlaneCounts<Simd, Planes>& counts, int plane, int firstLetter, LetterCounts& letterCounts)
 {
     for (int bit = 0; bit < LettersPerPlane; ++bit)
-        counts[firstLetter + bit] += LetterTotal(step, upper, plane, bit);
+        letterCounts[firstLetter + bit] += LetterTotal(counts, plane, bit);
+}
+
+template <typename Simd, int Planes>
+void ClearCounts(PlaneCounts<Simd, Planes>& counts)
+{
+    Clear<Simd>(counts.step);
+    Clear<Simd>(counts.round);
+    Clear<Simd>(counts.upper);
 }
 
 template <typename Simd>
@@ -242,22 +287,23 @@ void CountChunk(const unsigned char* bytes, std::size_t steps, LetterCounts& cou
     yz['y' - 'q'] = CountY;
     yz['z' - 'q'] = CountZ;
     LastPlane<Simd> last{bytes, PlaneTable<Simd>(0), Simd::Table(yz), Simd::Splat(0), Simd::Splat(0), Simd::Splat(0)};
-    StepCounts<Simd, 2> firstStep;
-    UpperCounts<Simd, 2> firstUpper;
-    StepCounts<Simd, 1> lastStep;
-    UpperCounts<Simd, 1> lastUpper;
-    Clear<Simd>(firstStep);
-    Clear<Simd>(firstUpper);
-    Clear<Simd>(lastStep);
-    Clear<Simd>(lastUpper);
-    for (std::size_t step = 0; step < steps; ++step) {
-        first.data = last.data = bytes + step * VectorsPerStep * sizeof(Vector);
-        RippleAdd(firstUpper, AddVectors<Simd, VectorsPerStep>(firstStep, first, 0));
-        RippleAdd(lastUpper, AddVectors<Simd, VectorsPerStep>(lastStep, last, 0));
+    PlaneCounts<Simd, 2> firstCounts;
+    PlaneCounts<Simd, 1> lastCounts;
+    ClearCounts(firstCounts);
+    ClearCounts(lastCounts);
+    for (std::size_t done = 0; done < steps; done += StepsPerRound) {
+        int round = steps - done < StepsPerRound ? static_cast<int>(steps - done) : StepsPerRound;
+        for (int step = 0; step < round; ++step) {
+            first.data = last.data = bytes + (done + step) * VectorsPerStep * sizeof(Vector);
+            firstCounts.carries.carries[step] = AddVectors<Simd, VectorsPerStep>(firstCounts.step, first, 0);
+            lastCounts.carries.carries[step] = AddVectors<Simd, VectorsPerStep>(lastCounts.step, last, 0);
+        }
+        AddRound(firstCounts, round);
+        AddRound(lastCounts, round);
     }
-    AddPlaneTotals(firstStep, firstUpper, 0, 'a' - 'a', counts);
-    AddPlaneTotals(firstStep, firstUpper, 1, 'i' - 'a', counts);
-    AddPlaneTotals(lastStep, lastUpper, 0, 'q' - 'a', counts);
+    AddPlaneTotals(firstCounts, 0, 'a' - 'a', counts);
+    AddPlaneTotals(firstCounts, 1, 'i' - 'a', counts);
+    AddPlaneTotals(lastCounts, 0, 'q' - 'a', counts);
     std::int64_t zTimes16 = static_cast<std::int64_t>(Simd::Sum64(last.zSums));
     counts['y' - 'a'] += static_cast<std::int64_t>(Simd::Sum64(last.yzSums)) - zTimes16;
     counts['z' - 'a'] += zTimes16 / 16;
