@@ -14,7 +14,7 @@ for file in bin/letterchart share/man/man1/letterchart.1.gz share/doc/letterchar
     grep -q " \./usr/$file\$" <<<"$contents" || { echo "the package lacks /usr/$file"; exit 1; }
 done
 for field in Package Version Maintainer Description Depends; do
-    dpkg-deb -f "$package" "$field" | grep -q . || { echo "no $field field"; exit 1; }
+    [ -n "$(dpkg-deb -f "$package" "$field")" ] || { echo "no $field field"; exit 1; }
 done
 status=0
 report=$(lintian --fail-on error,warning "$package" 2>&1) || status=$?
