@@ -1,6 +1,5 @@
-// Counts the letters of a file read in the number of slices given (0: in
-// turn, by one thread), so that the size from which slices pay can be
-// measured.
+// Counts the letters of a file read in the number of slices given (1: one
+// thread), so that the size from which slices pay can be measured.
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,9 +15,8 @@ int main(int argc, char* argv[])
     if (!OpenInputFile(argv[1], file))
         return 1;
     LetterCounts counts = {};
-    std::int64_t size = slices > 0 ? RegularFileSize(file) : 0;
-    TallyResult result = slices > 0 ? TallySlices(file, size, slices, FastestKernel().count, counts)
-                                    : TallySlices(file, 0, 1, FastestKernel().count, counts);
+    TallyResult result =
+        TallySlices(file, RegularFileSize(file), slices > 0 ? slices : 1, FastestKernel().count, counts);
     CloseInputFile(file);
     return result == TallyResult::Complete ? 0 : 1;
 }

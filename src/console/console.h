@@ -28,8 +28,8 @@ struct Console {
     ConsoleKind kind;
     Screen screen;
     // How far the plain text has gone: whether a row with text went out,
-    // how many blank rows since wait for text to follow them, and whether
-    // the last row's line end waits too.
+    // how many blank rows since then wait for text to follow them, and
+    // whether the last row's line end waits too.
     bool textStarted;
     int blankRowsHeld;
     bool lineEndHeld;
