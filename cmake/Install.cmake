@@ -2,21 +2,28 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-    # A folder to unpack anywhere: the program, and its licence and README as
-    # text files with the line ends that Notepad shows.
-    foreach(document LICENSE README.md)
-        file(READ "${PROJECT_SOURCE_DIR}/${document}" text)
+    # A folder to unpack anywhere: the program, and its licence and a README
+    # for Windows users, as text files with the line ends that Notepad shows.
+    foreach(document IN ITEMS "LICENSE;LICENSE.txt" "packaging/README-windows.txt.in;README.txt")
+        list(GET document 0 source)
+        list(GET document 1 name)
+        file(READ "${PROJECT_SOURCE_DIR}/${source}" text)
+        string(CONFIGURE "${text}" text @ONLY)
         string(REPLACE "\n" "\r\n" text "${text}")
-        get_filename_component(name "${document}" NAME_WE)
-        file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}.txt" "${text}")
-        install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.txt" DESTINATION .)
+        file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}" "${text}")
+        install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}" DESTINATION .)
     endforeach()
     install(TARGETS letterchart RUNTIME DESTINATION .)
     return()
 endif()
 
 install(TARGETS letterchart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-configure_file(man/letterchart.1.in letterchart.1 @ONLY)
+# The manual page reads whole as it stands in the source; the build adds the
+# version from the project() call.
+file(READ "${PROJECT_SOURCE_DIR}/man/letterchart.1" manual)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS man/letterchart.1)
+string(REPLACE "\"letterchart\" \"User Commands\"" "\"letterchart ${PROJECT_VERSION}\" \"User Commands\"" manual "${manual}")
+file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/letterchart.1" CONTENT "${manual}")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/letterchart.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The copyright file in Debian's machine-readable form: the licence's text

@@ -30,6 +30,20 @@ build_jobs() {
     nproc 2>/dev/null || echo 2
 }
 
+# Configures the build folder with the cache options given, warnings as
+# errors, and builds it, quietly.
+build_folder() {
+    local folder=$1
+    shift
+    quietly cmake -S . -B "$folder" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
+    quietly cmake --build "$folder" -j "$(build_jobs)"
+}
+
+# Runs the tests of a build folder, which must hold some.
+run_tests() {
+    ctest --test-dir "$1" -j "$(build_jobs)" --output-on-failure --no-tests=error
+}
+
 # Runs a command with its output held back, shown only if it fails.
 quietly() {
     local log status=0

@@ -4,9 +4,19 @@
 
 namespace {
 
-int LetterColumn(int letter)
+// The rows below the tallest bar: the axis, the letters, a blank row, the
+// legend, a blank row and the prompt.
+constexpr int RowsBelowBars = 6;
+// Narrower spacings and where they start to fit, widest first.
+const struct {
+    int letterSpacing;
+    int columns;
+} Spacings[] = {{3, 80}, {2, 56}, {1, 30}};
+constexpr int FewestRows = 12;
+
+int LetterColumn(ChartLayout layout, int letter)
 {
-    return FirstLetterColumn + LetterSpacing * letter;
+    return FirstLetterColumn + layout.letterSpacing * letter;
 }
 
 std::int64_t UnitsFor(std::int64_t count, std::int64_t step)
@@ -49,23 +59,37 @@ void DrawBar(Console& console, int column, std::int64_t units)
 
 } // namespace
 
-std::int64_t ScaleStep(std::int64_t largestCount)
+ChartLayout FitLayout(int columns, int rows)
+{
+    ChartLayout layout = FullLayout;
+    for (const auto& spacing : Spacings) {
+        if (columns >= spacing.columns) {
+            layout.letterSpacing = spacing.letterSpacing;
+            break;
+        }
+    }
+    if (rows >= FewestRows && rows - RowsBelowBars < layout.tallestBar)
+        layout.tallestBar = rows - RowsBelowBars;
+    return layout;
+}
+
+std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar)
 {
     static const std::int64_t multipliers[] = {1, 2, 5};
     for (std::int64_t decade = 1;; decade *= 10)
         for (std::int64_t multiplier : multipliers)
-            if (UnitsFor(largestCount, multiplier * decade) <= TallestBar)
+            if (UnitsFor(largestCount, multiplier * decade) <= tallestBar)
                 return multiplier * decade;
 }
 
-void DrawChart(Console& console, const LetterLabels& Letters, const LetterCounts& Counter)
+void DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter)
 {
-    std::int64_t step = ScaleStep(LargestCount(Counter));
+    std::int64_t step = ScaleStep(LargestCount(Counter), layout.tallestBar);
     WriteAt(console, ScaleColumn, AxisRow, "-");
     WriteAt(console, AxisColumn, AxisRow, "+");
     WriteAt(console, AxisColumn, LetterRow, "|");
     for (int letter = 0; letter < LetterCount; ++letter) {
-        int column = LetterColumn(letter);
+        int column = LetterColumn(layout, letter);
         MoveCursor(console, column, LetterRow);
         WriteText(console, "%c", Letters[letter]);
         WriteAt(console, column, AxisRow, "-");

@@ -5,10 +5,38 @@
 #include "console/console.h"
 #include "letters.h"
 
+// Where the chart stands on the grid: the letters on row 19, the axis on
+// row 18, and each bar's first unit on row 17, each further unit one row
+// higher; the scale's labels end in column 1, beside the axis in column 2.
+constexpr int LetterRow = 19;
+constexpr int AxisRow = 18;
+constexpr int FirstBarRow = 17;
+constexpr int LegendRow = 21;
+constexpr int ScaleColumn = 1;
+constexpr int AxisColumn = 2;
+// Letter k stands in column FirstLetterColumn + letterSpacing * k.
+constexpr int FirstLetterColumn = 4;
+
+// How the chart fits its window: the columns between two letters, and the
+// most units a bar may have.
+struct ChartLayout {
+    int letterSpacing;
+    int tallestBar;
+};
+
+// The 80x24 layout: letters three columns apart, bars up to row 0.
+constexpr ChartLayout FullLayout = {3, FirstBarRow + 1};
+
+// The layout for a window of the size given: the letters closer together
+// in a narrow one and the bars lower in a short one, so that the chart and
+// the prompt below it show whole; the full layout where the window is too
+// small for either.
+ChartLayout FitLayout(int columns, int rows);
+
 // How many occurrences one asterisk stands for: 1 while the largest count
 // fits the bar's room, else the smallest of 2, 5, 10, 20, 50, ... that fits it.
-std::int64_t ScaleStep(std::int64_t largestCount);
+std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar = FullLayout.tallestBar);
 
-// Draws the chart of the counts: the letters on row 19, the axis on row 18,
-// the bars above it and the scale at the left.
-void DrawChart(Console& console, const LetterLabels& Letters, const LetterCounts& Counter);
+// Draws the chart of the counts in the layout: the letters on row 19, the
+// axis on row 18, the bars above it and the scale at the left.
+void DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter);

@@ -20,12 +20,23 @@ bool OpenInputFile(const char* path, InputFile& file)
         return false;
     }
     file.descriptor = descriptor;
+    file.owned = true;
+    file.start = 0;
     return true;
+}
+
+void OpenStandardInput(InputFile& file)
+{
+    file.descriptor = STDIN_FILENO;
+    file.owned = false;
+    off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    file.start = start > 0 ? start : 0;
 }
 
 void CloseInputFile(InputFile& file)
 {
-    close(file.descriptor);
+    if (file.owned)
+        close(file.descriptor);
 }
 
 std::int64_t RegularFileSize(const InputFile& file)
@@ -33,14 +44,14 @@ std::int64_t RegularFileSize(const InputFile& file)
     struct stat status;
     if (fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
-    return status.st_size;
+    return status.st_size > file.start ? status.st_size - file.start : 0;
 }
 
 long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
     for (;;) {
         ssize_t got = offset < 0 ? read(file.descriptor, buffer, length)
-                                 : pread(file.descriptor, buffer, length, static_cast<off_t>(offset));
+                                 : pread(file.descriptor, buffer, length, static_cast<off_t>(file.start + offset));
         if (got >= 0 || errno != EINTR)
             return static_cast<long>(got);
     }

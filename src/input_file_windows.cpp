@@ -10,12 +10,25 @@ bool OpenInputFile(const char* path, InputFile& file)
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     file.handle = handle;
+    file.owned = true;
+    file.start = 0;
     return true;
+}
+
+void OpenStandardInput(InputFile& file)
+{
+    file.handle = GetStdHandle(STD_INPUT_HANDLE);
+    file.owned = false;
+    LARGE_INTEGER none = {}, start = {};
+    file.start = GetFileType(file.handle) == FILE_TYPE_DISK && SetFilePointerEx(file.handle, none, &start, FILE_CURRENT)
+                     ? start.QuadPart
+                     : 0;
 }
 
 void CloseInputFile(InputFile& file)
 {
-    CloseHandle(file.handle);
+    if (file.owned)
+        CloseHandle(file.handle);
 }
 
 std::int64_t RegularFileSize(const InputFile& file)
@@ -23,7 +36,7 @@ std::int64_t RegularFileSize(const InputFile& file)
     LARGE_INTEGER size;
     if (GetFileType(file.handle) != FILE_TYPE_DISK || !GetFileSizeEx(file.handle, &size))
         return -1;
-    return size.QuadPart;
+    return size.QuadPart > file.start ? size.QuadPart - file.start : 0;
 }
 
 long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
@@ -31,8 +44,9 @@ long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t len
     DWORD wanted = length < 0x40000000 ? static_cast<DWORD>(length) : 0x40000000;
     DWORD got = 0;
     OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    std::uint64_t position = static_cast<std::uint64_t>(file.start + offset);
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
     if (ReadFile(file.handle, buffer, wanted, &got, offset < 0 ? nullptr : &at))
         return static_cast<long>(got);
     DWORD error = GetLastError();

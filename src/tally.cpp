@@ -155,6 +155,18 @@ TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts
     InputFile file;
     if (!OpenInputFile(path, file))
         return TallyResult::NotOpened;
+    return TallyOpenFile(file, countLetters, Counter);
+}
+
+TallyResult TallyStandardInput(LetterCounter countLetters, LetterCounts& Counter)
+{
+    InputFile file;
+    OpenStandardInput(file);
+    return TallyOpenFile(file, countLetters, Counter);
+}
+
+TallyResult TallyOpenFile(InputFile& file, LetterCounter countLetters, LetterCounts& Counter)
+{
     std::int64_t size = RegularFileSize(file);
     int slices = size > 0 ? SliceCount(size, UsableCpuCount()) : 1;
     TallyResult result;

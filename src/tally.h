@@ -22,6 +22,10 @@ constexpr int MaximumSlices = 64;
 // countLetters. A byte 0x1A ends the data, as the end of the file does. A
 // directory counts as a file that cannot be opened.
 TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts& Counter);
+// The same for standard input, read from where it stands.
+TallyResult TallyStandardInput(LetterCounter countLetters, LetterCounts& Counter);
+// The same for a file already open, which it closes.
+TallyResult TallyOpenFile(InputFile& file, LetterCounter countLetters, LetterCounts& Counter);
 
 // How many slices a regular file of size bytes is read in, with cpus CPUs
 // to run on: 1 means one thread reading the file in turn.

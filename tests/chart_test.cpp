@@ -18,9 +18,10 @@ struct ChartCase {
     std::vector<Occurrences> counts;
     int firstRow;
     const char* rows;
+    ChartLayout layout = FullLayout;
 };
 
-std::string DrawnScreen(const std::vector<Occurrences>& counts)
+std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layout)
 {
     auto console = std::make_unique<Console>();
     OpenMemoryConsole(*console);
@@ -29,7 +30,7 @@ std::string DrawnScreen(const std::vector<Occurrences>& counts)
     PrepareLetterTables(Letters, Counter);
     for (const Occurrences& count : counts)
         Counter[count.letter - 'A'] = count.count;
-    DrawChart(*console, Letters, Counter);
+    DrawChart(*console, layout, Letters, Counter);
     return ScreenText(console->screen);
 }
 
@@ -44,15 +45,11 @@ class ChartTest : public testing::TestWithParam<ChartCase> {};
 TEST_P(ChartTest, DrawsTheWholeScreen)
 {
     const ChartCase& chart = GetParam();
-    EXPECT_EQ(DrawnScreen(chart.counts), ExpectedScreen(chart.firstRow, chart.rows));
+    EXPECT_EQ(DrawnScreen(chart.counts, chart.layout), ExpectedScreen(chart.firstRow, chart.rows));
 }
 
 const ChartCase charts[] = {
-    {"WorkedExample", {{'A', 1}, {'B', 2}}, 16, R"(
- 2|    *
- 1| *  *
- -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
-  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
+    {"WorkedExample", {{'A', 1}, {'B', 2}}, 16, WorkedExampleRows},
     {"AllZero", {}, 18, R"(
  -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
@@ -134,10 +131,40 @@ const ChartCase charts[] = {
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
 
  Each * stands for 100000000000 occurrences)"},
+    {"TwoColumnsApart", {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
+ 2|   *
+ 1| * *                                               *
+ -+ - - - - - - - - - - - - - - - - - - - - - - - - - -
+  | A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)", FitLayout(60, 24)},
+    {"OneColumnApart", {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
+ 2|  *
+ 1| **                       *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ)", FitLayout(40, 24)},
+    {"ShortWindow", {{'E', 45}, {'T', 21}}, 9, FifteenRowChart, FitLayout(100, 15)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Charts, ChartTest, testing::ValuesIn(charts),
                          [](const testing::TestParamInfo<ChartCase>& info) { return info.param.name; });
+
+TEST(FitLayoutTest, FitsTheLettersAndTheBarsToTheWindow)
+{
+    const struct {
+        int columns;
+        int rows;
+        int letterSpacing;
+        int tallestBar;
+    } cases[] = {
+        {80, 24, 3, 18}, {200, 60, 3, 18}, {79, 24, 2, 18}, {56, 24, 2, 18}, {55, 24, 1, 18},
+        {30, 24, 1, 18}, {29, 24, 3, 18}, {80, 23, 3, 17}, {100, 15, 3, 9},  {80, 12, 3, 6},
+        {80, 11, 3, 18}, {40, 12, 1, 6},
+    };
+    for (const auto& c : cases) {
+        ChartLayout layout = FitLayout(c.columns, c.rows);
+        EXPECT_EQ(layout.letterSpacing, c.letterSpacing) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.tallestBar, c.tallestBar) << c.columns << "x" << c.rows;
+    }
+}
 
 TEST(ScaleStepTest, IsTheSmallestStepThatFitsTheTallestBar)
 {

@@ -9,14 +9,13 @@
 
 namespace {
 
-const char WorkedExampleRows[] = R"(
- 2|    *
- 1| *  *
- -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
-  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
-)";
+const std::string Prompt = PromptRow;
 
-const std::string Prompt = " ..... Press 'ANY' Key To Continue .....";
+// The worked example on the grid, and the prompt on its row.
+std::string WorkedExampleScreen()
+{
+    return ExpectedScreen(16, (std::string(WorkedExampleRows) + "\n\n\n" + Prompt).c_str());
+}
 
 // Names a case in test output instead of dumping its bytes.
 template <typename Case>
@@ -58,7 +57,7 @@ class DrawnTerminalTest : public testing::TestWithParam<WindowCase> {};
 TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
 {
     TerminalRun run = RunInTerminal({WriteFixture("worked", "Bab")}, GetParam().window);
-    EXPECT_EQ(run.screen, ExpectedScreen(16, (std::string(WorkedExampleRows + 1) + "\n\n\n" + Prompt).c_str()));
+    EXPECT_EQ(run.screen, WorkedExampleScreen());
     // Erasing the scrollback would take the user's history away.
     EXPECT_EQ(run.output.find("\x1b[3J"), std::string::npos);
     EXPECT_EQ(run.status, 0);
@@ -76,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, DrawnTerminalTest, testing::ValuesIn(drawnTerm
 std::string PlainChartWithPrompt()
 {
     std::string text;
-    for (const char* c = WorkedExampleRows + 1; *c != '\0'; ++c)
+    for (const char* c = WorkedExampleRows; *c != '\0'; ++c)
         text += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
     return text + "\r\n\r\n\r\n" + Prompt;
 }
@@ -96,9 +95,8 @@ const WindowCase plainTerminals[] = {
     {"Dumb", Window(80, 24, "dumb")},
     {"NoTerm", Window(80, 24, nullptr)},
     {"EmptyTerm", Window(80, 24, "")},
-    {"OneColumnShort", Window(79, 24)},
     {"OneRowShort", Window(80, 23)},
-    {"Small", Window(40, 12)},
+    {"TooShortToFit", Window(80, 11)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlainTerminalTest, testing::ValuesIn(plainTerminals), CaseName<WindowCase>);
@@ -134,13 +132,159 @@ TerminalWindow InputAtEnd()
     return window;
 }
 
+TerminalWindow KeyFromAPipe()
+{
+    TerminalWindow window;
+    window.pipedInput = "y\n";
+    window.answer = "";
+    return window;
+}
+
 const WindowCase endsOfInput[] = {
     {"CtrlD", Answering(Window(80, 24), "\x04")},
     {"CtrlDOnAPlainTerminal", Answering(Window(80, 24, "dumb"), "\x04")},
     {"InputAtItsEnd", InputAtEnd()},
+    {"KeyFromAPipe", KeyFromAPipe()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndOfInputTest, testing::ValuesIn(endsOfInput), CaseName<WindowCase>);
+
+// A window too narrow or too short for the grid gets the plain text laid
+// out to fit it: every bar on its letter, no line wider than the window,
+// and the whole chart with the prompt on the screen at once.
+struct FittedCase {
+    const char* name;
+    TerminalWindow window;
+    std::string bytes;
+    std::string rows;
+};
+
+void PrintTo(const FittedCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class FittedChartTest : public testing::TestWithParam<FittedCase> {};
+
+TEST_P(FittedChartTest, ShowsTheWholeChartWithinTheWindow)
+{
+    const FittedCase& fitted = GetParam();
+    TerminalRun run = RunInTerminal({WriteFixture(fitted.name, fitted.bytes)}, fitted.window);
+    EXPECT_EQ(run.screen, ExpectedScreen(0, fitted.rows.c_str(), fitted.window.rows));
+    EXPECT_TRUE(run.waitedAtPrompt);
+    EXPECT_EQ(run.status, 0);
+}
+
+const FittedCase fittedCharts[] = {
+    {"SixtyColumns", Window(60, 24), "Babz", R"(
+ 2|   *
+ 1| * *                                               *
+ -+ - - - - - - - - - - - - - - - - - - - - - - - - - -
+  | A B C D E F G H I J K L M N O P Q R S T U V W X Y Z
+
+
+
+ ..... Press 'ANY' Key To Continue .....)"},
+    {"FortyColumns", Window(40, 24), "Babz", R"(
+ 2|  *
+ 1| **                       *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
+
+
+
+ ..... Press 'ANY' Key To Continue .....)"},
+    {"FifteenRows", Window(100, 15), std::string(45, 'e') + std::string(21, 't'),
+     std::string(FifteenRowChart) + "\n\n" + Prompt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FittedChartTest, testing::ValuesIn(fittedCharts), CaseName<FittedCase>);
+
+// With the data on standard input, the key comes from the controlling
+// terminal: the chart of the data, then a wait for the user.
+class StandardInputOnATerminalTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(StandardInputOnATerminalTest, ChartsTheDataThenWaitsForTheTerminal)
+{
+    TerminalRun run = RunInTerminal({"-"}, GetParam().window);
+    EXPECT_EQ(run.screen, WorkedExampleScreen());
+    EXPECT_TRUE(run.waitedAtPrompt);
+    EXPECT_EQ(run.status, 0);
+}
+
+TerminalWindow PipedData()
+{
+    TerminalWindow window;
+    window.pipedInput = "Bab";
+    return window;
+}
+
+// Typed at the terminal up to Ctrl-D, which ends the data.
+TerminalWindow TypedData()
+{
+    TerminalWindow window;
+    window.typed = "Ba\nb\n\x04";
+    return window;
+}
+
+const WindowCase standardInputs[] = {
+    {"DataFromAPipe", PipedData()},
+    {"DataTypedAtTheTerminal", TypedData()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StandardInputOnATerminalTest, testing::ValuesIn(standardInputs),
+                         CaseName<WindowCase>);
+
+// Help and the version go to standard output as they are: no clearing, not
+// a single escape byte, no wait, on a terminal or off it.
+struct InformationCase {
+    const char* name;
+    const char* argument;
+    std::vector<std::string> shows;
+};
+
+void PrintTo(const InformationCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class InformationTest : public testing::TestWithParam<InformationCase> {};
+
+TEST_P(InformationTest, AnswersWithoutDrawing)
+{
+    const InformationCase& information = GetParam();
+    RedirectedRun redirected = RunRedirected({information.argument});
+    for (const std::string& shown : information.shows)
+        EXPECT_NE(redirected.output.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(redirected.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(redirected.errors, "");
+    EXPECT_EQ(redirected.status, 0);
+
+    TerminalRun onTerminal = RunInTerminal({information.argument});
+    EXPECT_EQ(onTerminal.output.find('\x1b'), std::string::npos);
+    std::string lines;
+    for (char c : redirected.output)
+        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(onTerminal.output, lines);
+    EXPECT_EQ(onTerminal.status, 0);
+}
+
+const std::vector<std::string> HelpShows = {"Usage: letterchart ", "letterchart -\n", "FILE", "--help",
+                                            "--version", "Exit status", "man letterchart"};
+
+const InformationCase informations[] = {
+    {"Help", "--help", HelpShows},
+    {"ShortHelp", "-h", HelpShows},
+    {"Version", "--version", {"letterchart " LETTERCHART_VERSION "\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, InformationTest, testing::ValuesIn(informations), CaseName<InformationCase>);
+
+TEST(InformationTest, HelpBeginsWithTheUsageLine)
+{
+    EXPECT_EQ(RunRedirected({"--help"}).output.rfind("Usage: letterchart", 0), 0u);
+    EXPECT_EQ(RunRedirected({"--version"}).output.rfind("letterchart " LETTERCHART_VERSION "\n", 0), 0u);
+}
 
 TEST(TerminalTest, ShowsAnErrorAtTheTopLeftOfACleanScreen)
 {
@@ -149,13 +293,55 @@ TEST(TerminalTest, ShowsAnErrorAtTheTopLeftOfACleanScreen)
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(RedirectedTest, WritesThePlainChartWithoutPromptOrWait)
+// The same chart however the file is named or comes in.
+struct RedirectedChartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Redirection redirection;
+};
+
+void PrintTo(const RedirectedChartCase& testCase, std::ostream* out)
 {
-    RedirectedRun run = RunRedirected({WriteFixture("worked", "Bab")});
-    EXPECT_EQ(run.output, WorkedExampleRows + 1);
+    *out << testCase.name;
+}
+
+class RedirectedChartTest : public testing::TestWithParam<RedirectedChartCase> {};
+
+TEST_P(RedirectedChartTest, WritesThePlainChartWithoutPromptOrWait)
+{
+    RedirectedRun run = RunRedirected(GetParam().arguments, GetParam().redirection);
+    EXPECT_EQ(run.output, WorkedExampleRows);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, 0);
 }
+
+Redirection InputFrom(const std::string& path)
+{
+    static std::vector<std::string> paths;
+    paths.push_back(path);
+    Redirection redirection;
+    redirection.inputPath = paths.back().c_str();
+    return redirection;
+}
+
+Redirection InputPiped(const std::string& bytes)
+{
+    Redirection redirection;
+    redirection.inputPath = nullptr;
+    redirection.inputBytes = bytes;
+    return redirection;
+}
+
+const RedirectedChartCase redirectedCharts[] = {
+    {"NamedFile", {WriteFixture("worked", "Bab")}, {}},
+    {"AfterTheOptionsEnd", {"--", WriteFixture("after_options", "Bab")}, {}},
+    {"StandardInputFromAPipe", {"-"}, InputPiped("Bab")},
+    {"StandardInputFromAPipeWithEndOfData", {"-"}, InputPiped("B\nab\x1a" "zzz")},
+    {"StandardInputFromAFile", {"-"}, InputFrom(WriteFixture("standard_input", "Bab"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, RedirectedChartTest, testing::ValuesIn(redirectedCharts),
+                         CaseName<RedirectedChartCase>);
 
 TEST(RedirectedTest, ScalesALargeCountAndSaysSo)
 {
@@ -181,7 +367,7 @@ TEST(RedirectedTest, RunsInASmallStack)
     Redirection redirection;
     redirection.stackBytes = 512 * 1024;
     RedirectedRun run = RunRedirected({WriteFixture("small_stack", "Bab")}, redirection);
-    EXPECT_EQ(run.output, WorkedExampleRows + 1);
+    EXPECT_EQ(run.output, WorkedExampleRows);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -211,6 +397,7 @@ struct ErrorCase {
     const char* name;
     std::vector<std::string> arguments;
     std::string message;
+    const char* inputPath = "/dev/null";
 };
 
 void PrintTo(const ErrorCase& testCase, std::ostream* out)
@@ -222,7 +409,9 @@ class ErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorTest, WritesTheNumberedMessageAndEndsWithStatusOne)
 {
-    RedirectedRun run = RunRedirected(GetParam().arguments);
+    Redirection redirection;
+    redirection.inputPath = GetParam().inputPath;
+    RedirectedRun run = RunRedirected(GetParam().arguments, redirection);
     EXPECT_EQ(run.output, GetParam().message);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, 1);
@@ -242,6 +431,10 @@ const std::string RowWidePath = "/nonexistent/" + std::string(GridColumns - 32 -
 const ErrorCase errors[] = {
     {"NoArgument", {}, Usage},
     {"TwoArguments", {"a.txt", "b.txt"}, Usage},
+    {"OnlyTheOptionsEnd", {"--"}, Usage},
+    {"TwoArgumentsAfterTheOptionsEnd", {"--", "a.txt", "b.txt"}, Usage},
+    {"HelpAfterTheOptionsEndIsAFile", {"--", "--help"}, NotFound("--help")},
+    {"DashedNameIsAFile", {"-x"}, NotFound("-x")},
     {"MissingFile", {"/nonexistent/book.txt"}, NotFound("/nonexistent/book.txt")},
     {"Directory", {"/"}, NotFound("/")},
     {"ControlBytesInName", {"/nonexistent/\x1b[2J\t\x7f.txt"}, NotFound("/nonexistent/\\x1B[2J\\x09\\x7F.txt")},
@@ -254,6 +447,7 @@ const ErrorCase errors[] = {
     {"LongName", {LongPath}, NotFound(LongPath)},
     {"NameFillsTheRow", {RowWidePath}, NotFound(RowWidePath)},
     {"ReadFails", {"/proc/self/mem"}, "ERROR (No. 3): File (/proc/self/mem) Could Not Be Read\n"},
+    {"StandardInputFails", {"-"}, "ERROR (No. 3): File (-) Could Not Be Read\n", "/"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTest, testing::ValuesIn(errors), CaseName<ErrorCase>);

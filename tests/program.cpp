@@ -18,9 +18,10 @@
 
 namespace {
 
-const char Prompt[] = "..... Press 'ANY' Key To Continue .....";
 // Only a guard against a program that hangs; a run takes milliseconds.
 constexpr auto HangLimit = std::chrono::seconds(20);
+// How long a program that does not wait at its prompt may take to end.
+constexpr auto EndingTime = std::chrono::milliseconds(300);
 
 // The program built beside the tests, or, for a build for another machine,
 // the command that runs that one (named by LETTERCHART_PROGRAM).
@@ -58,14 +59,27 @@ std::string ReadAll(int fd)
     return text;
 }
 
+// A pipe's reading end that holds the bytes, its writing end closed.
+int PipeHolding(const std::string& bytes)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return -1;
+    close(ends[1]);
+    return ends[0];
+}
+
 // In the child: standard output to the file or the pipe, errors to their
-// pipe, input from /dev/null, then the program.
+// pipe, input as asked, then the program.
 [[noreturn]] void StartRedirected(std::vector<char*>& argv, const Redirection& redirection, int output, int errors)
 {
     int target = redirection.outputPath != nullptr
                      ? open(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644)
                      : output;
-    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(redirection.inputPath != nullptr ? open(redirection.inputPath, O_RDONLY) : PipeHolding(redirection.inputBytes),
+         0);
     dup2(target, 1);
     dup2(errors, 2);
     if (redirection.stackBytes != 0) {
@@ -98,13 +112,13 @@ bool PromptShown(const std::string& screen)
     std::istringstream rows(screen);
     std::string row;
     while (std::getline(rows, row))
-        if (row == std::string(" ") + Prompt)
+        if (row == PromptRow)
             return true;
     return false;
 }
 
-// In the child: the terminal's kind, and input from the terminal or from
-// /dev/null, then the program.
+// In the child: the terminal's kind, and input from the terminal, from
+// /dev/null or from a pipe, then the program.
 [[noreturn]] void StartInTerminal(std::vector<char*>& argv, const TerminalWindow& window)
 {
     if (window.kind != nullptr)
@@ -113,6 +127,8 @@ bool PromptShown(const std::string& screen)
         unsetenv("TERM");
     if (window.inputAtEnd)
         dup2(open("/dev/null", O_RDONLY), 0);
+    if (window.pipedInput != nullptr)
+        dup2(PipeHolding(window.pipedInput), 0);
     execv(argv[0], argv.data());
     _exit(127);
 }
@@ -154,7 +170,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid < 0)
-        return {-1, "forkpty failed", "", "", 0, 0};
+        return {-1, "forkpty failed", "", "", 0, 0, false};
     if (pid == 0)
         StartInTerminal(argv, window);
 
@@ -163,7 +179,9 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     VTermScreen* screen = vterm_obtain_screen(emulator);
     vterm_screen_reset(screen, 1);
 
-    TerminalRun run{-1, "", "", "", 0, 0};
+    TerminalRun run{-1, "", "", "", 0, 0, false};
+    if (*window.typed != '\0' && write(terminal, window.typed, std::strlen(window.typed)) < 0)
+        return run;
     bool answered = false;
     auto deadline = std::chrono::steady_clock::now() + HangLimit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -179,6 +197,10 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
         }
         if (!answered && PromptShown(TerminalText(screen, window))) {
             run.screen = TerminalText(screen, window);
+            std::this_thread::sleep_for(EndingTime);
+            siginfo_t ended{};
+            run.waitedAtPrompt = waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                                 ended.si_pid == 0;
             std::size_t length = std::strlen(window.answer);
             answered = length == 0 || write(terminal, window.answer, length) > 0;
         }

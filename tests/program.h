@@ -23,9 +23,13 @@ struct Redirection {
     std::chrono::milliseconds readDelay{0};
     // The limit of the program's stack; 0 leaves the limit as it is.
     std::size_t stackBytes = 0;
+    // Standard input from this file, or, where it is null, from a pipe
+    // that holds inputBytes.
+    const char* inputPath = "/dev/null";
+    std::string inputBytes;
 };
 
-// Standard input from /dev/null; standard output redirected as asked.
+// Standard input as asked; standard output redirected as asked.
 RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection = {});
 
 struct TerminalWindow {
@@ -39,6 +43,11 @@ struct TerminalWindow {
     const char* answer = "\r";
     // Standard input from /dev/null instead of the terminal (answer nothing).
     bool inputAtEnd = false;
+    // Standard input from a pipe that holds these bytes instead of the
+    // terminal, which stays the controlling terminal.
+    const char* pipedInput = nullptr;
+    // Typed as soon as the program starts.
+    const char* typed = "";
 };
 
 struct TerminalRun {
@@ -52,6 +61,8 @@ struct TerminalRun {
     std::string finalScreen;
     int finalRow;
     int finalColumn;
+    // Whether the program still ran, waiting, once the prompt stood whole.
+    bool waitedAtPrompt;
 };
 
 // Under a pseudo-terminal of the window's size, whose output feeds a

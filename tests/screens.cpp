@@ -21,12 +21,34 @@ std::string JoinRows(const std::vector<std::string>& rows)
 
 } // namespace
 
-std::string ExpectedScreen(int firstRow, const char* rows)
+const char PromptRow[] = " ..... Press 'ANY' Key To Continue .....";
+
+const char WorkedExampleRows[] = R"( 2|    *
+ 1| *  *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+)";
+
+const char FifteenRowChart[] = R"( 9|             *
+ 8|             *
+ 7|             *
+ 6|             *
+ 5|             *                                            *
+ 4|             *                                            *
+ 3|             *                                            *
+ 2|             *                                            *
+ 1|             *                                            *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+
+ Each * stands for 5 occurrences)";
+
+std::string ExpectedScreen(int firstRow, const char* rows, int screenRows)
 {
-    std::vector<std::string> screen(GridRows);
+    std::vector<std::string> screen(static_cast<std::size_t>(screenRows));
     std::istringstream lines(rows[0] == '\n' ? rows + 1 : rows);
     std::string line;
-    for (int row = firstRow; row < GridRows && std::getline(lines, line); ++row)
+    for (int row = firstRow; row < screenRows && std::getline(lines, line); ++row)
         screen[row] = line;
     return JoinRows(screen);
 }

@@ -11,6 +11,13 @@ test -x "$stage/usr/bin/letterchart"
 test -f "$stage/usr/share/man/man1/letterchart.1"
 warnings=$(groff -man -ww -z "$stage/usr/share/man/man1/letterchart.1" 2>&1)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
+# Rendered as man renders it for an 80-column terminal, every line fits and nothing is left
+# for the build to fill in.
+rendered=$(groff -man -Tascii -P-cbou -rLL=78n "$stage/usr/share/man/man1/letterchart.1" 2>&1)
+wide=$(awk 'length($0) > 80' <<<"$rendered")
+[ -z "$wide" ] || { printf 'manual page lines wider than 80 columns:\n%s\n' "$wide"; exit 1; }
+! grep -n '@' <<<"$rendered" || { echo "the manual page holds an unfilled @...@"; exit 1; }
+grep -q 'letterchart [0-9]' <<<"$rendered" || { echo "the manual page names no version"; exit 1; }
 
 printf 'Bab' > "$stage/bab.txt"
 expected=' 2|    *

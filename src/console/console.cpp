@@ -10,21 +10,25 @@ bool DrawsInMemory(const Console& console)
     return console.kind != ConsoleKind::Terminal;
 }
 
-ConsoleKind KindOfOutput()
+// A window whose size cannot be read counts as the grid's size.
+ConsoleKind KindOfOutput(int& columns, int& rows)
 {
+    columns = GridColumns;
+    rows = GridRows;
     if (!OutputIsTerminal())
         return ConsoleKind::Redirected;
-    int columns = GridColumns;
-    int rows = GridRows;
     ReadTerminalSize(columns, rows);
     if (!TerminalMovesCursor() || columns < GridColumns || rows < GridRows)
         return ConsoleKind::PlainTerminal;
     return ConsoleKind::Terminal;
 }
 
-void Open(Console& console, ConsoleKind kind)
+void Open(Console& console, ConsoleKind kind, int columns, int rows)
 {
     console.kind = kind;
+    console.windowColumns = columns;
+    console.windowRows = rows;
+    console.hasKeys = false;
     BlankScreen(console.screen);
     console.textStarted = false;
     console.blankRowsHeld = 0;
@@ -82,19 +86,34 @@ void Write(Console& console, const char* text, std::size_t length)
 
 } // namespace
 
-void OpenConsole(Console& console)
+void OpenConsole(Console& console, bool keyFromTerminal)
 {
-    Open(console, KindOfOutput());
+    int columns, rows;
+    ConsoleKind kind = KindOfOutput(columns, rows);
+    Open(console, kind, columns, rows);
+    // Nobody watches output that goes to a file or a pipe.
+    if (kind != ConsoleKind::Redirected)
+        console.hasKeys = OpenKeyInput(console.keys, keyFromTerminal);
 }
 
-void OpenMemoryConsole(Console& console)
+void OpenMemoryConsole(Console& console, int columns, int rows)
 {
-    Open(console, ConsoleKind::Redirected);
+    Open(console, ConsoleKind::Redirected, columns, rows);
 }
 
 bool IsInteractive(const Console& console)
 {
-    return console.kind != ConsoleKind::Redirected;
+    return console.hasKeys;
+}
+
+int WindowColumns(const Console& console)
+{
+    return console.windowColumns;
+}
+
+int WindowRows(const Console& console)
+{
+    return console.windowRows;
 }
 
 void ClearScreen(Console& console)
@@ -132,8 +151,10 @@ int ReadCharacter(Console& console)
     if (DrawsInMemory(console))
         SendScreen(console);
     SendOutput(console.output);
-    int character = std::getchar();
-    if (character == EOF)
+    int character = ReadKey(console.keys);
+    // A terminal echoes the user's Enter; a key from a file or a pipe, or the
+    // end of input, leaves the line to end here.
+    if (character == EOF || !KeyInputIsTerminal(console.keys))
         WriteBytes(console.output, "\n", 1);
     console.lineEndHeld = false;
     return character;
@@ -141,6 +162,8 @@ int ReadCharacter(Console& console)
 
 int CloseConsole(Console& console)
 {
+    if (console.hasKeys)
+        CloseKeyInput(console.keys);
     if (DrawsInMemory(console)) {
         SendScreen(console);
         if (console.lineEndHeld)

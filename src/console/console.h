@@ -26,6 +26,12 @@ enum class ConsoleKind {
 // memory that goes out as plain text, row after row.
 struct Console {
     ConsoleKind kind;
+    // The window the output shows in; the grid's size where it has none.
+    int windowColumns;
+    int windowRows;
+    // Where the key that ends the run comes from, if anywhere.
+    KeyInput keys;
+    bool hasKeys;
     Screen screen;
     // How far the plain text has gone: whether a row with text went out,
     // how many blank rows since then wait for text to follow them, and
@@ -36,12 +42,18 @@ struct Console {
     Output output;
 };
 
-// Takes the kind of console that standard output is.
-void OpenConsole(Console& console);
-// A redirected console, for drawing on its screen alone.
-void OpenMemoryConsole(Console& console);
+// Takes the kind of console that standard output is. The key that ends the
+// run is read from standard input, or from the controlling terminal where
+// standard input carries the data.
+void OpenConsole(Console& console, bool keyFromTerminal);
+// A redirected console, for drawing on its screen alone, in a window of the
+// size given.
+void OpenMemoryConsole(Console& console, int columns = GridColumns, int rows = GridRows);
 // Whether a user watches the output and can answer a prompt.
 bool IsInteractive(const Console& console);
+// The size of the window that the output shows in.
+int WindowColumns(const Console& console);
+int WindowRows(const Console& console);
 
 // Blanks every cell and puts the cursor at the top-left cell.
 void ClearScreen(Console& console);
@@ -55,8 +67,9 @@ void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 
 // can send commands to the terminal.
 void WriteName(Console& console, const char* name);
 // Sends out everything written so far, then waits for one character of
-// standard input and returns it, or EOF. At the end of input it ends the
-// line that the cursor stands on, as the user's Enter would have.
+// the key input and returns it, or EOF. At the end of input, or after a key
+// from a file or a pipe, it ends the line that the cursor stands on, as the
+// user's Enter would have.
 int ReadCharacter(Console& console);
 
 // Sends out whatever has not gone out yet. Returns 0, or the errno of the

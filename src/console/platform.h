@@ -13,11 +13,21 @@
 #include <cstddef>
 
 #if defined(_WIN32)
+struct KeyInput {
+    void* handle;
+    bool owned;
+};
+
 struct Output {
     // The bytes wait in the C library's buffer of standard output.
     int error;
 };
 #else
+struct KeyInput {
+    int descriptor;
+    bool owned;
+};
+
 struct Output {
     char pending[16384];
     std::size_t pendingLength;
@@ -35,6 +45,17 @@ bool TerminalMovesCursor();
 bool ReadTerminalSize(int& columns, int& rows);
 // Whether names from outside, such as file paths, come as UTF-8.
 bool NamesAreUtf8();
+
+// Where the key that ends the run is read: standard input, or the
+// controlling terminal when standard input carries the data. False when
+// there is no such terminal.
+bool OpenKeyInput(KeyInput& keys, bool fromTerminal);
+void CloseKeyInput(KeyInput& keys);
+bool KeyInputIsTerminal(const KeyInput& keys);
+// Waits for a line (or whatever a file or a pipe holds) and returns its
+// first byte, or EOF at the end of input. A whole line is taken, so that
+// nothing the user typed is left over for the shell.
+int ReadKey(KeyInput& keys);
 
 void OpenOutput(Output& output);
 void WriteBytes(Output& output, const char* bytes, std::size_t length);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -63,6 +64,36 @@ bool ReadTerminalSize(int& columns, int& rows)
 bool NamesAreUtf8()
 {
     return true;
+}
+
+bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
+{
+    keys.owned = fromTerminal;
+    keys.descriptor = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    return keys.descriptor >= 0;
+}
+
+void CloseKeyInput(KeyInput& keys)
+{
+    if (keys.owned)
+        close(keys.descriptor);
+}
+
+bool KeyInputIsTerminal(const KeyInput& keys)
+{
+    return isatty(keys.descriptor) == 1;
+}
+
+int ReadKey(KeyInput& keys)
+{
+    unsigned char line[256];
+    for (;;) {
+        ssize_t got = read(keys.descriptor, line, sizeof line);
+        if (got > 0)
+            return line[0];
+        if (got == 0 || errno != EINTR)
+            return EOF;
+    }
 }
 
 void OpenOutput(Output& output)

@@ -43,6 +43,36 @@ bool NamesAreUtf8()
     return false;
 }
 
+bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
+{
+    keys.owned = fromTerminal;
+    keys.handle = fromTerminal ? CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr)
+                               : GetStdHandle(STD_INPUT_HANDLE);
+    return keys.handle != INVALID_HANDLE_VALUE && keys.handle != nullptr;
+}
+
+void CloseKeyInput(KeyInput& keys)
+{
+    if (keys.owned)
+        CloseHandle(keys.handle);
+}
+
+bool KeyInputIsTerminal(const KeyInput& keys)
+{
+    DWORD mode;
+    return GetConsoleMode(keys.handle, &mode) != 0;
+}
+
+int ReadKey(KeyInput& keys)
+{
+    unsigned char line[256];
+    DWORD got = 0;
+    if (!ReadFile(keys.handle, line, sizeof line, &got, nullptr) || got == 0)
+        return EOF;
+    return line[0];
+}
+
 void OpenOutput(Output& output)
 {
     output.error = 0;

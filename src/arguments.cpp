@@ -1,0 +1,42 @@
+#include "arguments.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsHelpOption(const char* argument)
+{
+#if defined(_WIN32)
+    if (std::strcmp(argument, "/?") == 0)
+        return true;
+#endif
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+} // namespace
+
+Arguments ReadArguments(int argc, char* argv[])
+{
+    const char* path = nullptr;
+    int files = 0;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (!optionsEnded && std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && IsHelpOption(argument)) {
+            return {Request::Help, nullptr};
+        } else if (!optionsEnded && std::strcmp(argument, "--version") == 0) {
+            return {Request::Version, nullptr};
+        } else {
+            path = argument;
+            ++files;
+        }
+    }
+    return {files == 1 ? Request::Chart : Request::WrongArgumentCount, path};
+}
+
+bool IsStandardInput(const char* path)
+{
+    return std::strcmp(path, "-") == 0;
+}
