@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "platform/command_line.h"
+
 namespace {
 
 bool IsHelpOption(const char* argument)
 {
-#if defined(_WIN32)
-    if (std::strcmp(argument, "/?") == 0)
-        return true;
-#endif
-    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 || IsPlatformHelpOption(argument);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "kernels/kernels.h"
 #include "letters.h"
+#include "platform/command_line.h"
 #include "tally.h"
 
 namespace {
@@ -75,6 +76,8 @@ int Chart(Console& console, const Arguments& arguments)
         return ReportFileError(console, 2, arguments.path, "Not Found");
     case TallyResult::ReadFailed:
         return ReportFileError(console, 3, arguments.path, "Could Not Be Read");
+    case TallyResult::OutOfMemory:
+        return ReportFileError(console, 4, arguments.path, "Could Not Be Read: Not Enough Memory");
     case TallyResult::Complete:
         break;
     }
@@ -91,12 +94,14 @@ int Chart(Console& console, const Arguments& arguments)
 
 int main(int argc, char* argv[])
 {
-    Arguments arguments = ReadArguments(argc, argv);
+    Arguments arguments = ReadArguments(argc, CommandLineArguments(argc, argv));
     if (arguments.request == Request::Help)
         return WriteText(Usage);
     if (arguments.request == Request::Version)
         return WriteText("letterchart " LETTERCHART_VERSION "\n");
-    Console console;
+    // Out of the stack, which a small stack limit leaves too small for the
+    // console's buffers.
+    static Console console;
     // The data may come from standard input: the key then comes from the
     // terminal.
     bool dataOnStandardInput = arguments.request == Request::Chart && IsStandardInput(arguments.path);

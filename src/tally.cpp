@@ -1,30 +1,48 @@
 #include "tally.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
+
+#include "platform/cpus.h"
+#include "platform/threads.h"
 
 namespace {
 
 constexpr unsigned char EndOfData = 0x1A;
-// The blocks of every slice together stay within this, so that memory stays
-// small whatever the number of CPUs.
-constexpr std::size_t AllBlocksBytes = 4 << 20;
+// Blocks are whole multiples of this, which the kernels' steps divide.
 constexpr std::size_t SmallestBlockBytes = 64 * 1024;
+// Reading in turn makes do with a smaller block where memory is short.
+constexpr std::size_t LeastBlockBytes = 4 * 1024;
 
-// A stretch of the file: from offset (negative: from where the file stands)
-// up to end, or on to the end of the file.
-struct Span {
-    std::int64_t offset;
-    std::int64_t end;
-    bool toEndOfFile;
+// What one chunk of the file gave: its letters up to its first 0x1A, and
+// whether it met one, or a read that failed.
+struct ChunkTally {
+    LetterCounts counts;
+    bool ended;
+    bool failed;
 };
 
-struct SliceTally {
-    LetterCounts counts;
-    bool stopped;
-    bool failed;
+// What the threads share as they read the chunks.
+struct ChunkedRead {
+    std::int64_t size;
+    ChunkPlan plan;
+    LetterCounter countLetters;
+    std::size_t blockBytes;
+    ChunkTally* chunks;
+    std::atomic<std::int64_t> nextChunk;
+    // The first chunk known to end the data (at a 0x1A, or at a read that
+    // failed): the chunks after it need not be read.
+    std::atomic<std::int64_t> lastNeeded;
+    std::atomic<bool> notByPosition;
+};
+
+// One thread's part: its handle on the file and its block.
+struct ChunkReader {
+    ChunkedRead* read;
+    InputFile file;
+    unsigned char* block;
+    ThreadHandle thread;
 };
 
 // Counts the block up to its first 0x1A; returns whether it held one.
@@ -37,117 +55,222 @@ bool CountBlock(const unsigned char* block, std::size_t length, LetterCounter co
     return end != nullptr;
 }
 
-// Whole multiples of the smallest block, which the kernels' steps divide.
-std::size_t BlockBytes(int slices)
+// Memory that may not be had: a null pointer then, never an exception,
+// which itself needs memory to be thrown.
+template <typename Thing>
+Thing* Allocate(std::size_t count)
 {
-    std::size_t share = AllBlocksBytes / static_cast<std::size_t>(slices);
-    share -= share % SmallestBlockBytes;
-    return share < SmallestBlockBytes ? SmallestBlockBytes : share > TallyBlockBytes ? TallyBlockBytes : share;
+    return static_cast<Thing*>(std::calloc(count, sizeof(Thing)));
 }
 
-// The first slice known to have met a 0x1A. The slices after it need not be
-// read: nothing after a 0x1A counts.
-using FirstStop = std::atomic<int>;
-
-void NoteStop(FirstStop& firstStop, int slice)
+// The largest block that memory gives, from bytes down to LeastBlockBytes;
+// bytes becomes its size.
+unsigned char* LargestBlock(std::size_t& bytes)
 {
-    int seen = firstStop.load();
-    while (slice < seen && !firstStop.compare_exchange_weak(seen, slice)) {
+    for (; bytes >= LeastBlockBytes; bytes /= 2)
+        if (unsigned char* block = Allocate<unsigned char>(bytes))
+            return block;
+    return nullptr;
+}
+
+void NoteDataEnd(ChunkedRead& read, std::int64_t chunk)
+{
+    std::int64_t seen = read.lastNeeded.load();
+    while (chunk < seen && !read.lastNeeded.compare_exchange_weak(seen, chunk)) {
     }
 }
 
-bool IsNeedless(const FirstStop& firstStop, int slice)
+bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
 {
-    return firstStop.load(std::memory_order_relaxed) < slice;
+    return chunk <= read.lastNeeded.load(std::memory_order_relaxed) && !read.notByPosition.load(std::memory_order_relaxed);
 }
 
-void CountSpan(const InputFile& file, Span span, std::size_t blockBytes, LetterCounter countLetters, SliceTally& count,
-               FirstStop& firstStop, int slice)
+// The last chunk reads on past its end, for a file that grew.
+void CountChunk(ChunkReader& reader, std::int64_t chunk)
 {
-    unsigned char block[TallyBlockBytes];
-    std::int64_t offset = span.offset;
-    while (span.toEndOfFile || offset < span.end) {
-        if (IsNeedless(firstStop, slice))
-            return;
-        std::size_t wanted = blockBytes;
-        if (!span.toEndOfFile && static_cast<std::uint64_t>(span.end - offset) < wanted)
+    ChunkedRead& read = *reader.read;
+    ChunkTally& tally = read.chunks[chunk];
+    ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
+    bool last = chunk == read.plan.chunks - 1;
+    for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
+        std::size_t wanted = read.blockBytes;
+        if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)
             wanted = static_cast<std::size_t>(span.end - offset);
-        long got = ReadInputFile(file, block, wanted, offset);
-        if (got < 0) {
-            count.failed = true;
+        long got = ReadInputFile(reader.file, reader.block, wanted, offset);
+        if (got == ReadNotByPosition) {
+            read.notByPosition = true;
             return;
         }
         if (got == 0)
             return;
-        if (CountBlock(block, static_cast<std::size_t>(got), countLetters, count.counts)) {
-            count.stopped = true;
-            NoteStop(firstStop, slice);
+        tally.failed = got < 0;
+        tally.ended = !tally.failed && CountBlock(reader.block, static_cast<std::size_t>(got), read.countLetters,
+                                                  tally.counts);
+        if (tally.failed || tally.ended) {
+            NoteDataEnd(read, chunk);
             return;
         }
-        if (offset >= 0)
-            offset += got;
+        offset += got;
     }
 }
 
-// The slices in order, up to and including the first that stopped at a 0x1A.
-TallyResult AddSlices(const SliceTally* counts, int slices, LetterCounts& Counter)
+void ReadChunks(void* argument)
 {
-    for (int slice = 0; slice < slices; ++slice) {
-        if (counts[slice].failed)
+    ChunkReader& reader = *static_cast<ChunkReader*>(argument);
+    for (;;) {
+        std::int64_t chunk = reader.read->nextChunk.fetch_add(1);
+        if (chunk >= reader.read->plan.chunks || !IsNeeded(*reader.read, chunk))
+            return;
+        CountChunk(reader, chunk);
+    }
+}
+
+// The chunks in order, up to the first that ended the data.
+TallyResult AddChunks(const ChunkTally* chunks, std::int64_t count, LetterCounts& Counter)
+{
+    for (std::int64_t chunk = 0; chunk < count; ++chunk) {
+        if (chunks[chunk].failed)
             return TallyResult::ReadFailed;
         for (int k = 0; k < LetterCount; ++k)
-            Counter[k] += counts[slice].counts[k];
-        if (counts[slice].stopped)
+            Counter[k] += chunks[chunk].counts[k];
+        if (chunks[chunk].ended)
             break;
     }
     return TallyResult::Complete;
 }
 
-Span SliceSpan(std::int64_t size, int slices, int slice)
+// Readers 1 and up each get a block, a handle and a thread, as far as the
+// system gives them; returns how many readers there are, this thread's
+// among them.
+int StartReaders(ChunkReader* readers, int wanted)
 {
-    return {size * slice / slices, size * (slice + 1) / slices, slice == slices - 1};
+    int started = 1;
+    for (; started < wanted; ++started) {
+        ChunkReader& reader = readers[started];
+        reader.block = Allocate<unsigned char>(reader.read->blockBytes);
+        if (reader.block == nullptr)
+            break;
+        OpenInputFileAgain(readers[0].file, reader.file);
+        if (!StartThread(reader.thread, ReadChunks, &reader, ThreadStackBytes())) {
+            CloseInputFile(reader.file);
+            std::free(reader.block);
+            break;
+        }
+    }
+    return started;
+}
+
+void JoinReaders(ChunkReader* readers, int started)
+{
+    for (int reader = 1; reader < started; ++reader) {
+        JoinThread(readers[reader].thread);
+        CloseInputFile(readers[reader].file);
+        std::free(readers[reader].block);
+    }
+}
+
+TallyResult ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads, LetterCounter countLetters,
+                          LetterCounts& Counter)
+{
+    ChunkReader* readers = Allocate<ChunkReader>(static_cast<std::size_t>(threads));
+    unsigned char* block = Allocate<unsigned char>(read.blockBytes);
+    if (readers == nullptr || block == nullptr) {
+        std::free(readers);
+        std::free(block);
+        return TallyInTurn(file, countLetters, Counter);
+    }
+    for (int reader = 0; reader < threads; ++reader)
+        readers[reader].read = &read;
+    readers[0].file = file;
+    readers[0].block = block;
+    int started = StartReaders(readers, threads);
+    ReadChunks(&readers[0]);
+    JoinReaders(readers, started);
+    std::free(block);
+    std::free(readers);
+    // Positioned reads move nothing: reading in turn starts where the file
+    // stood.
+    if (read.notByPosition)
+        return TallyInTurn(file, countLetters, Counter);
+    return AddChunks(read.chunks, read.plan.chunks, Counter);
 }
 
 } // namespace
 
-int SliceCount(std::int64_t size, int cpus)
+std::size_t BlockBytesFor(int threads)
 {
-    std::int64_t slices = size / MinimumSliceBytes;
-    if (slices > cpus)
-        slices = cpus;
-    if (slices > MaximumSlices)
-        slices = MaximumSlices;
-    return slices < 1 ? 1 : static_cast<int>(slices);
+    std::size_t share = AllBlocksBytes / static_cast<std::size_t>(threads);
+    share -= share % SmallestBlockBytes;
+    return share < SmallestBlockBytes ? SmallestBlockBytes : share > TallyBlockBytes ? TallyBlockBytes : share;
 }
 
-TallyResult TallySlices(const InputFile& file, std::int64_t size, int slices, LetterCounter countLetters,
-                        LetterCounts& Counter)
+int ThreadCount(std::int64_t size, int cpus)
 {
-    if (slices > MaximumSlices)
-        slices = MaximumSlices;
-    SliceTally counts[MaximumSlices] = {};
-    FirstStop firstStop{slices};
-    std::size_t blockBytes = BlockBytes(slices);
-    auto countSlice = [&](int slice) {
-        CountSpan(file, SliceSpan(size, slices, slice), blockBytes, countLetters, counts[slice], firstStop, slice);
-    };
-    // The first slice is this thread's. A slice whose thread cannot be
-    // started is counted here too, after it.
-    std::thread threads[MaximumSlices];
-    for (int slice = 1; slice < slices; ++slice) {
-        try {
-            threads[slice] = std::thread(countSlice, slice);
-        } catch (const std::system_error&) {
-        }
+    std::int64_t threads = size / BytesPerThread;
+    if (threads > cpus)
+        threads = cpus;
+    if (threads > MaximumThreads)
+        threads = MaximumThreads;
+    return threads < 1 ? 1 : static_cast<int>(threads);
+}
+
+ChunkPlan PlanChunks(std::int64_t size)
+{
+    std::int64_t chunkBytes = size / MaximumChunks + (size % MaximumChunks != 0);
+    std::int64_t block = static_cast<std::int64_t>(SmallestBlockBytes);
+    chunkBytes = (chunkBytes / block + (chunkBytes % block != 0)) * block;
+    if (chunkBytes < SmallestChunkBytes)
+        chunkBytes = SmallestChunkBytes;
+    std::int64_t chunks = size / chunkBytes + (size % chunkBytes != 0);
+    return {chunkBytes, chunks < 1 ? 1 : chunks};
+}
+
+ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk)
+{
+    // Below the size, so that neither sum nor product can overflow.
+    std::int64_t offset = chunk * plan.chunkBytes;
+    return {offset, size - offset <= plan.chunkBytes ? size : offset + plan.chunkBytes};
+}
+
+TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, LetterCounter countLetters,
+                          LetterCounts& Counter)
+{
+    ChunkPlan plan = PlanChunks(size);
+    if (threads > plan.chunks)
+        threads = static_cast<int>(plan.chunks);
+    if (threads > MaximumThreads)
+        threads = MaximumThreads;
+    if (threads < 1)
+        threads = 1;
+    ChunkTally* chunks = Allocate<ChunkTally>(static_cast<std::size_t>(plan.chunks));
+    if (chunks == nullptr)
+        return TallyInTurn(file, countLetters, Counter);
+    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
+    TallyResult result = ReadAllChunks(read, file, threads, countLetters, Counter);
+    std::free(chunks);
+    return result;
+}
+
+TallyResult TallyInTurn(const InputFile& file, LetterCounter countLetters, LetterCounts& Counter)
+{
+    std::size_t blockBytes = TallyBlockBytes;
+    unsigned char* block = LargestBlock(blockBytes);
+    if (block == nullptr)
+        return TallyResult::OutOfMemory;
+    LetterCounts counts = {};
+    TallyResult result = TallyResult::Complete;
+    for (;;) {
+        long got = ReadInputFile(file, block, blockBytes, -1);
+        if (got < 0)
+            result = TallyResult::ReadFailed;
+        if (got <= 0 || CountBlock(block, static_cast<std::size_t>(got), countLetters, counts))
+            break;
     }
-    countSlice(0);
-    for (int slice = 1; slice < slices; ++slice) {
-        if (threads[slice].joinable())
-            threads[slice].join();
-        else
-            countSlice(slice);
-    }
-    return AddSlices(counts, slices, Counter);
+    std::free(block);
+    if (result == TallyResult::Complete)
+        for (int k = 0; k < LetterCount; ++k)
+            Counter[k] += counts[k];
+    return result;
 }
 
 TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts& Counter)
@@ -168,16 +291,9 @@ TallyResult TallyStandardInput(LetterCounter countLetters, LetterCounts& Counter
 TallyResult TallyOpenFile(InputFile& file, LetterCounter countLetters, LetterCounts& Counter)
 {
     std::int64_t size = RegularFileSize(file);
-    int slices = size > 0 ? SliceCount(size, UsableCpuCount()) : 1;
-    TallyResult result;
-    if (slices > 1) {
-        result = TallySlices(file, size, slices, countLetters, Counter);
-    } else {
-        SliceTally count = {};
-        FirstStop firstStop{1};
-        CountSpan(file, {-1, 0, true}, TallyBlockBytes, countLetters, count, firstStop, 0);
-        result = AddSlices(&count, 1, Counter);
-    }
+    int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
+    TallyResult result = threads > 1 ? TallyInChunks(file, size, threads, countLetters, Counter)
+                                     : TallyInTurn(file, countLetters, Counter);
     CloseInputFile(file);
     return result;
 }

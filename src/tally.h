@@ -3,20 +3,25 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input_file.h"
 #include "kernels/kernels.h"
 #include "letters.h"
+#include "platform/input_file.h"
 
-enum class TallyResult { Complete, NotOpened, ReadFailed };
+enum class TallyResult { Complete, NotOpened, ReadFailed, OutOfMemory };
 
-// A file is read in blocks of up to this size, each thread into its own.
+// A file is read in blocks of up to this size, each thread into its own;
+// the blocks of all threads together stay within AllBlocksBytes, so that
+// memory stays small whatever the number of CPUs.
 constexpr std::size_t TallyBlockBytes = 256 * 1024;
-// A regular file is read in contiguous slices, one thread each, up to one
-// slice per CPU; below this size a slice costs more in starting its thread
-// than it saves.
-constexpr std::int64_t MinimumSliceBytes = std::int64_t{4} << 20;
-// At most this many slices, which hold their blocks all at once.
-constexpr int MaximumSlices = 64;
+constexpr std::size_t AllBlocksBytes = 4 << 20;
+constexpr int MaximumThreads = 64;
+// A regular file is read in chunks, which the threads take in turn as each
+// is done with its last: at least 1 MiB each, and no more than 1024 in all.
+constexpr std::int64_t SmallestChunkBytes = 1 << 20;
+constexpr std::int64_t MaximumChunks = 1024;
+// Below this much of the file for each thread, a thread costs more in
+// starting than it saves.
+constexpr std::int64_t BytesPerThread = std::int64_t{4} << 20;
 
 // Adds the letters of the file at path to Counter, counting each block with
 // countLetters. A byte 0x1A ends the data, as the end of the file does. A
@@ -27,12 +32,36 @@ TallyResult TallyStandardInput(LetterCounter countLetters, LetterCounts& Counter
 // The same for a file already open, which it closes.
 TallyResult TallyOpenFile(InputFile& file, LetterCounter countLetters, LetterCounts& Counter);
 
-// How many slices a regular file of size bytes is read in, with cpus CPUs
-// to run on: 1 means one thread reading the file in turn.
-int SliceCount(std::int64_t size, int cpus);
+// The block of each of so many threads: whole multiples of 64 KiB, which
+// the kernels' steps divide.
+std::size_t BlockBytesFor(int threads);
 
-// Reads the file in slices of its first size bytes, the last slice reading
-// on to the end of the file, and adds what comes before its first 0x1A to
-// Counter: the counts are those of reading the file in turn.
-TallyResult TallySlices(const InputFile& file, std::int64_t size, int slices, LetterCounter countLetters,
-                        LetterCounts& Counter);
+// How many threads read a regular file of size bytes, with cpus CPUs to run
+// on: 1 means reading the file in turn.
+int ThreadCount(std::int64_t size, int cpus);
+
+// The chunks of a file of a given size: all but the last chunkBytes long.
+struct ChunkPlan {
+    std::int64_t chunkBytes;
+    std::int64_t chunks;
+};
+
+// Where a chunk stands: from offset up to end.
+struct ChunkSpan {
+    std::int64_t offset;
+    std::int64_t end;
+};
+
+ChunkPlan PlanChunks(std::int64_t size);
+ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk);
+
+// Reads the file's first size bytes in chunks on up to the threads asked
+// for, the last chunk reading on to the end of the file, and adds what
+// comes before its first 0x1A to Counter: the counts are those of reading
+// the file in turn, and so is the result. A file that cannot be read by
+// position is read in turn; fewer threads run where the system refuses
+// them or their memory.
+TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, LetterCounter countLetters,
+                          LetterCounts& Counter);
+// Reads the file in turn from where it stands.
+TallyResult TallyInTurn(const InputFile& file, LetterCounter countLetters, LetterCounts& Counter);

@@ -4,17 +4,12 @@
 #include <memory>
 
 #include "chart.h"
+#include "fixtures.h"
 #include "screens.h"
 
 namespace {
 
-struct Occurrences {
-    char letter;
-    std::int64_t count;
-};
-
-struct ChartCase {
-    const char* name;
+struct ChartCase : NamedCase {
     std::vector<Occurrences> counts;
     int firstRow;
     const char* rows;
@@ -28,16 +23,9 @@ std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layo
     LetterLabels Letters;
     LetterCounts Counter;
     PrepareLetterTables(Letters, Counter);
-    for (const Occurrences& count : counts)
-        Counter[count.letter - 'A'] = count.count;
+    SetCounts(counts, Counter);
     DrawChart(*console, layout, Letters, Counter);
     return ScreenText(console->screen);
-}
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const ChartCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
 }
 
 class ChartTest : public testing::TestWithParam<ChartCase> {};
@@ -49,11 +37,11 @@ TEST_P(ChartTest, DrawsTheWholeScreen)
 }
 
 const ChartCase charts[] = {
-    {"WorkedExample", {{'A', 1}, {'B', 2}}, 16, WorkedExampleRows},
-    {"AllZero", {}, 18, R"(
+    {{"WorkedExample"}, {{'A', 1}, {'B', 2}}, 16, WorkedExampleRows},
+    {{"AllZero"}, {}, 18, R"(
  -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
-    {"LargestNine", {{'Z', 9}, {'M', 1}}, 9, R"(
+    {{"LargestNine"}, {{'Z', 9}, {'M', 1}}, 9, R"(
  9|                                                                            *
  8|                                                                            *
  7|                                                                            *
@@ -65,7 +53,7 @@ const ChartCase charts[] = {
  1|                                     *                                      *
  -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
-    {"TwoDigitLabels", {{'E', 12}, {'T', 10}}, 6, R"(
+    {{"TwoDigitLabels"}, {{'E', 12}, {'T', 10}}, 6, R"(
 12|             *
 11|             *
 10|             *                                            *
@@ -80,7 +68,7 @@ const ChartCase charts[] = {
  1|             *                                            *
  -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
-    {"FullHeight", {{'Q', 18}}, 0, R"(
+    {{"FullHeight"}, {{'Q', 18}}, 0, R"(
 18|                                                 *
 17|                                                 *
 16|                                                 *
@@ -101,7 +89,7 @@ const ChartCase charts[] = {
  1|                                                 *
  -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z)"},
-    {"FirstScaled", {{'A', 19}, {'B', 18}, {'C', 1}, {'D', 2}, {'E', 3}}, 8, R"(
+    {{"FirstScaled"}, {{'A', 19}, {'B', 18}, {'C', 1}, {'D', 2}, {'E', 3}}, 8, R"(
 10| *
  9| *  *
  8| *  *
@@ -116,7 +104,7 @@ const ChartCase charts[] = {
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
 
  Each * stands for 2 occurrences)"},
-    {"VeryLarge", {{'E', 1000000000000}, {'X', 1}}, 8, R"(
+    {{"VeryLarge"}, {{'E', 1000000000000}, {'X', 1}}, 8, R"(
 10|             *
  9|             *
  8|             *
@@ -131,21 +119,20 @@ const ChartCase charts[] = {
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
 
  Each * stands for 100000000000 occurrences)"},
-    {"TwoColumnsApart", {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
+    {{"TwoColumnsApart"}, {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
  2|   *
  1| * *                                               *
  -+ - - - - - - - - - - - - - - - - - - - - - - - - - -
   | A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)", FitLayout(60, 24)},
-    {"OneColumnApart", {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
+    {{"OneColumnApart"}, {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
  2|  *
  1| **                       *
  -+ --------------------------
   | ABCDEFGHIJKLMNOPQRSTUVWXYZ)", FitLayout(40, 24)},
-    {"ShortWindow", {{'E', 45}, {'T', 21}}, 9, FifteenRowChart, FitLayout(100, 15)},
+    {{"ShortWindow"}, {{'E', 45}, {'T', 21}}, 9, FifteenRowChart, FitLayout(100, 15)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Charts, ChartTest, testing::ValuesIn(charts),
-                         [](const testing::TestParamInfo<ChartCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Charts, ChartTest, testing::ValuesIn(charts), CaseName<ChartCase>);
 
 TEST(FitLayoutTest, FitsTheLettersAndTheBarsToTheWindow)
 {

@@ -17,22 +17,9 @@ std::string WorkedExampleScreen()
     return ExpectedScreen(16, (std::string(WorkedExampleRows) + "\n\n\n" + Prompt).c_str());
 }
 
-// Names a case in test output instead of dumping its bytes.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-struct WindowCase {
-    const char* name;
+struct WindowCase : NamedCase {
     TerminalWindow window;
 };
-
-void PrintTo(const WindowCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 TerminalWindow Window(int columns, int rows, const char* kind = "xterm-256color")
 {
@@ -64,8 +51,8 @@ TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
 }
 
 const WindowCase drawnTerminals[] = {
-    {"GridSized", Window(80, 24)},
-    {"SizeUnknown", WithoutSize()},
+    {{"GridSized"}, Window(80, 24)},
+    {{"SizeUnknown"}, WithoutSize()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawnTerminalTest, testing::ValuesIn(drawnTerminals), CaseName<WindowCase>);
@@ -92,11 +79,11 @@ TEST_P(PlainTerminalTest, WritesThePlainChartThenWaitsForEnter)
 }
 
 const WindowCase plainTerminals[] = {
-    {"Dumb", Window(80, 24, "dumb")},
-    {"NoTerm", Window(80, 24, nullptr)},
-    {"EmptyTerm", Window(80, 24, "")},
-    {"OneRowShort", Window(80, 23)},
-    {"TooShortToFit", Window(80, 11)},
+    {{"Dumb"}, Window(80, 24, "dumb")},
+    {{"NoTerm"}, Window(80, 24, nullptr)},
+    {{"EmptyTerm"}, Window(80, 24, "")},
+    {{"OneRowShort"}, Window(80, 23)},
+    {{"TooShortToFit"}, Window(80, 11)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlainTerminalTest, testing::ValuesIn(plainTerminals), CaseName<WindowCase>);
@@ -141,10 +128,10 @@ TerminalWindow KeyFromAPipe()
 }
 
 const WindowCase endsOfInput[] = {
-    {"CtrlD", Answering(Window(80, 24), "\x04")},
-    {"CtrlDOnAPlainTerminal", Answering(Window(80, 24, "dumb"), "\x04")},
-    {"InputAtItsEnd", InputAtEnd()},
-    {"KeyFromAPipe", KeyFromAPipe()},
+    {{"CtrlD"}, Answering(Window(80, 24), "\x04")},
+    {{"CtrlDOnAPlainTerminal"}, Answering(Window(80, 24, "dumb"), "\x04")},
+    {{"InputAtItsEnd"}, InputAtEnd()},
+    {{"KeyFromAPipe"}, KeyFromAPipe()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndOfInputTest, testing::ValuesIn(endsOfInput), CaseName<WindowCase>);
@@ -152,17 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, EndOfInputTest, testing::ValuesIn(endsOfInput)
 // A window too narrow or too short for the grid gets the plain text laid
 // out to fit it: every bar on its letter, no line wider than the window,
 // and the whole chart with the prompt on the screen at once.
-struct FittedCase {
-    const char* name;
+struct FittedCase : NamedCase {
     TerminalWindow window;
     std::string bytes;
     std::string rows;
 };
-
-void PrintTo(const FittedCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class FittedChartTest : public testing::TestWithParam<FittedCase> {};
 
@@ -176,7 +157,7 @@ TEST_P(FittedChartTest, ShowsTheWholeChartWithinTheWindow)
 }
 
 const FittedCase fittedCharts[] = {
-    {"SixtyColumns", Window(60, 24), "Babz", R"(
+    {{"SixtyColumns"}, Window(60, 24), "Babz", R"(
  2|   *
  1| * *                                               *
  -+ - - - - - - - - - - - - - - - - - - - - - - - - - -
@@ -185,7 +166,7 @@ const FittedCase fittedCharts[] = {
 
 
  ..... Press 'ANY' Key To Continue .....)"},
-    {"FortyColumns", Window(40, 24), "Babz", R"(
+    {{"FortyColumns"}, Window(40, 24), "Babz", R"(
  2|  *
  1| **                       *
  -+ --------------------------
@@ -194,7 +175,7 @@ const FittedCase fittedCharts[] = {
 
 
  ..... Press 'ANY' Key To Continue .....)"},
-    {"FifteenRows", Window(100, 15), std::string(45, 'e') + std::string(21, 't'),
+    {{"FifteenRows"}, Window(100, 15), std::string(45, 'e') + std::string(21, 't'),
      std::string(FifteenRowChart) + "\n\n" + Prompt},
 };
 
@@ -228,8 +209,8 @@ TerminalWindow TypedData()
 }
 
 const WindowCase standardInputs[] = {
-    {"DataFromAPipe", PipedData()},
-    {"DataTypedAtTheTerminal", TypedData()},
+    {{"DataFromAPipe"}, PipedData()},
+    {{"DataTypedAtTheTerminal"}, TypedData()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, StandardInputOnATerminalTest, testing::ValuesIn(standardInputs),
@@ -237,16 +218,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, StandardInputOnATerminalTest, testing::ValuesIn
 
 // Help and the version go to standard output as they are: no clearing, not
 // a single escape byte, no wait, on a terminal or off it.
-struct InformationCase {
-    const char* name;
+struct InformationCase : NamedCase {
     const char* argument;
     std::vector<std::string> shows;
 };
-
-void PrintTo(const InformationCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class InformationTest : public testing::TestWithParam<InformationCase> {};
 
@@ -273,9 +248,9 @@ const std::vector<std::string> HelpShows = {"Usage: letterchart ", "letterchart 
                                             "--version", "Exit status", "man letterchart"};
 
 const InformationCase informations[] = {
-    {"Help", "--help", HelpShows},
-    {"ShortHelp", "-h", HelpShows},
-    {"Version", "--version", {"letterchart " LETTERCHART_VERSION "\n"}},
+    {{"Help"}, "--help", HelpShows},
+    {{"ShortHelp"}, "-h", HelpShows},
+    {{"Version"}, "--version", {"letterchart " LETTERCHART_VERSION "\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, InformationTest, testing::ValuesIn(informations), CaseName<InformationCase>);
@@ -294,16 +269,10 @@ TEST(TerminalTest, ShowsAnErrorAtTheTopLeftOfACleanScreen)
 }
 
 // The same chart however the file is named or comes in.
-struct RedirectedChartCase {
-    const char* name;
+struct RedirectedChartCase : NamedCase {
     std::vector<std::string> arguments;
     Redirection redirection;
 };
-
-void PrintTo(const RedirectedChartCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class RedirectedChartTest : public testing::TestWithParam<RedirectedChartCase> {};
 
@@ -333,11 +302,11 @@ Redirection InputPiped(const std::string& bytes)
 }
 
 const RedirectedChartCase redirectedCharts[] = {
-    {"NamedFile", {WriteFixture("worked", "Bab")}, {}},
-    {"AfterTheOptionsEnd", {"--", WriteFixture("after_options", "Bab")}, {}},
-    {"StandardInputFromAPipe", {"-"}, InputPiped("Bab")},
-    {"StandardInputFromAPipeWithEndOfData", {"-"}, InputPiped("B\nab\x1a" "zzz")},
-    {"StandardInputFromAFile", {"-"}, InputFrom(WriteFixture("standard_input", "Bab"))},
+    {{"NamedFile"}, {WriteFixture("worked", "Bab")}, {}},
+    {{"AfterTheOptionsEnd"}, {"--", WriteFixture("after_options", "Bab")}, {}},
+    {{"StandardInputFromAPipe"}, {"-"}, InputPiped("Bab")},
+    {{"StandardInputFromAPipeWithEndOfData"}, {"-"}, InputPiped("B\nab\x1a" "zzz")},
+    {{"StandardInputFromAFile"}, {"-"}, InputFrom(WriteFixture("standard_input", "Bab"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RedirectedChartTest, testing::ValuesIn(redirectedCharts),
@@ -362,12 +331,85 @@ TEST(RedirectedTest, ScalesALargeCountAndSaysSo)
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(RedirectedTest, RunsInASmallStack)
+// A file that several threads read, and its chart as a run without limits
+// draws it.
+struct LargeFile {
+    std::string path;
+    std::string chart;
+};
+
+const LargeFile& Large()
+{
+    static const LargeFile large = [] {
+        std::vector<unsigned char> bytes = MixedBytesEndingAt(20 << 20, 23, {});
+        std::string path = WriteFixture("limits", std::string(bytes.begin(), bytes.end()));
+        return LargeFile{path, RunRedirected({path}).output};
+    }();
+    return large;
+}
+
+// Under a limit, the chart that the run draws without it and status 0, or
+// a numbered message and status 1: never a signal.
+testing::AssertionResult ChartOrMessage(const RedirectedRun& run, const std::string& chart)
+{
+    if (run.status == 0 && run.output == chart)
+        return testing::AssertionSuccess();
+    if (run.status == 1 && run.output.rfind("ERROR (No. ", 0) == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "status " << run.status << ", output " << run.output.substr(0, 200);
+}
+
+class LimitTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(LETTERCHART_SANITIZED)
+        GTEST_SKIP() << "the sanitizers' own memory does not fit such limits";
+#endif
+    }
+};
+
+TEST_F(LimitTest, DrawsTheChartUnderEveryStackLimit)
+{
+    for (std::size_t kib : {64, 96, 128, 192, 256, 512, 8192}) {
+        Redirection redirection;
+        redirection.stackBytes = kib * 1024;
+        RedirectedRun small = RunRedirected({WriteFixture("small_stack", "Bab")}, redirection);
+        EXPECT_EQ(small.output, WorkedExampleRows) << kib << " KiB";
+        EXPECT_EQ(small.status, 0) << kib << " KiB";
+        RedirectedRun large = RunRedirected({Large().path}, redirection);
+        EXPECT_EQ(large.output, Large().chart) << kib << " KiB";
+        EXPECT_EQ(large.status, 0) << kib << " KiB";
+    }
+}
+
+// From a limit too small to load the program up to one where every thread
+// gets its stack and its block, every few pages: threads and blocks that
+// cannot be had mean fewer threads.
+TEST_F(LimitTest, DrawsTheChartOrSaysSoUnderEveryAddressSpaceLimit)
+{
+    int charts = 0;
+    for (std::size_t kib = 2048; kib <= 12 * 1024; kib += 36) {
+        Redirection redirection;
+        redirection.addressSpaceBytes = kib * 1024;
+        RedirectedRun run = RunRedirected({Large().path}, redirection);
+        // Too small a space to load the program at all.
+        if (run.status == 127 && run.output.empty())
+            continue;
+        EXPECT_TRUE(ChartOrMessage(run, Large().chart)) << kib << " KiB";
+        charts += run.status == 0;
+    }
+    EXPECT_GT(charts, 0);
+}
+
+TEST_F(LimitTest, CountsOnOneThreadWhenThreadsAreRefused)
 {
     Redirection redirection;
-    redirection.stackBytes = 512 * 1024;
-    RedirectedRun run = RunRedirected({WriteFixture("small_stack", "Bab")}, redirection);
-    EXPECT_EQ(run.output, WorkedExampleRows);
+    redirection.threadsRefused = true;
+    RedirectedRun run = RunRedirected({Large().path}, redirection);
+    if (run.status == NotStarted)
+        GTEST_SKIP() << "no user here may run the program with a single process";
+    EXPECT_EQ(run.output, Large().chart);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -393,17 +435,11 @@ TEST(RedirectedTest, AFailedWriteEndsWithStatusOne)
     EXPECT_EQ(run.status, 1);
 }
 
-struct ErrorCase {
-    const char* name;
+struct ErrorCase : NamedCase {
     std::vector<std::string> arguments;
     std::string message;
     const char* inputPath = "/dev/null";
 };
-
-void PrintTo(const ErrorCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class ErrorTest : public testing::TestWithParam<ErrorCase> {};
 
@@ -429,25 +465,25 @@ const std::string LongPath = "/nonexistent/" + std::string(20000, 'n');
 const std::string RowWidePath = "/nonexistent/" + std::string(GridColumns - 32 - 13, 'r');
 
 const ErrorCase errors[] = {
-    {"NoArgument", {}, Usage},
-    {"TwoArguments", {"a.txt", "b.txt"}, Usage},
-    {"OnlyTheOptionsEnd", {"--"}, Usage},
-    {"TwoArgumentsAfterTheOptionsEnd", {"--", "a.txt", "b.txt"}, Usage},
-    {"HelpAfterTheOptionsEndIsAFile", {"--", "--help"}, NotFound("--help")},
-    {"DashedNameIsAFile", {"-x"}, NotFound("-x")},
-    {"MissingFile", {"/nonexistent/book.txt"}, NotFound("/nonexistent/book.txt")},
-    {"Directory", {"/"}, NotFound("/")},
-    {"ControlBytesInName", {"/nonexistent/\x1b[2J\t\x7f.txt"}, NotFound("/nonexistent/\\x1B[2J\\x09\\x7F.txt")},
-    {"C1ControlsInName", {"/nonexistent/\x9b" "2J\xc2\x9b" "2J\xc2\x85.txt"},
+    {{"NoArgument"}, {}, Usage},
+    {{"TwoArguments"}, {"a.txt", "b.txt"}, Usage},
+    {{"OnlyTheOptionsEnd"}, {"--"}, Usage},
+    {{"TwoArgumentsAfterTheOptionsEnd"}, {"--", "a.txt", "b.txt"}, Usage},
+    {{"HelpAfterTheOptionsEndIsAFile"}, {"--", "--help"}, NotFound("--help")},
+    {{"DashedNameIsAFile"}, {"-x"}, NotFound("-x")},
+    {{"MissingFile"}, {"/nonexistent/book.txt"}, NotFound("/nonexistent/book.txt")},
+    {{"Directory"}, {"/"}, NotFound("/")},
+    {{"ControlBytesInName"}, {"/nonexistent/\x1b[2J\t\x7f.txt"}, NotFound("/nonexistent/\\x1B[2J\\x09\\x7F.txt")},
+    {{"C1ControlsInName"}, {"/nonexistent/\x9b" "2J\xc2\x9b" "2J\xc2\x85.txt"},
      NotFound("/nonexistent/\\x9B2J\\xC2\\x9B2J\\xC2\\x85.txt")},
-    {"Utf8NameAsItIs", {"/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt"},
+    {{"Utf8NameAsItIs"}, {"/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt"},
      NotFound("/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt")},
-    {"BrokenUtf8InName", {"/nonexistent/\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82.txt \xa9 \xc3"},
+    {{"BrokenUtf8InName"}, {"/nonexistent/\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82.txt \xa9 \xc3"},
      NotFound("/nonexistent/\\xC0\\xAF \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80 \\xE2\\x82.txt \\xA9 \\xC3")},
-    {"LongName", {LongPath}, NotFound(LongPath)},
-    {"NameFillsTheRow", {RowWidePath}, NotFound(RowWidePath)},
-    {"ReadFails", {"/proc/self/mem"}, "ERROR (No. 3): File (/proc/self/mem) Could Not Be Read\n"},
-    {"StandardInputFails", {"-"}, "ERROR (No. 3): File (-) Could Not Be Read\n", "/"},
+    {{"LongName"}, {LongPath}, NotFound(LongPath)},
+    {{"NameFillsTheRow"}, {RowWidePath}, NotFound(RowWidePath)},
+    {{"ReadFails"}, {"/proc/self/mem"}, "ERROR (No. 3): File (/proc/self/mem) Could Not Be Read\n"},
+    {{"StandardInputFails"}, {"-"}, "ERROR (No. 3): File (-) Could Not Be Read\n", "/"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTest, testing::ValuesIn(errors), CaseName<ErrorCase>);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "kernels/kernels.h"
 
 namespace {
 
@@ -49,4 +53,46 @@ std::vector<unsigned char> MixedBytes(std::size_t length, std::uint32_t seed)
         byte = static_cast<unsigned char>(pick % 3 == 0 ? pick >> 8 : (pick % 2 ? 'a' : 'A') + (pick >> 8) % 26);
     }
     return bytes;
+}
+
+std::vector<unsigned char> MixedBytesEndingAt(std::size_t length, std::uint32_t seed,
+                                              const std::vector<std::size_t>& ends)
+{
+    std::vector<unsigned char> bytes = MixedBytes(length, seed);
+    std::replace(bytes.begin(), bytes.end(), static_cast<unsigned char>(0x1a), static_cast<unsigned char>('.'));
+    for (std::size_t end : ends)
+        bytes[end] = 0x1a;
+    return bytes;
+}
+
+void CountBeforeEnd(const std::vector<unsigned char>& bytes, LetterCounts& counts)
+{
+    const void* end = std::memchr(bytes.data(), 0x1a, bytes.size());
+    std::size_t length = end == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes.data());
+    CountLettersPortable(bytes.data(), length, counts);
+}
+
+std::ostream& operator<<(std::ostream& out, const NamedCase& testCase)
+{
+    return out << testCase.name;
+}
+
+void SetCounts(const std::vector<Occurrences>& occurrences, LetterCounts& counts)
+{
+    for (const Occurrences& occurrence : occurrences)
+        counts[occurrence.letter - 'A'] = occurrence.count;
+}
+
+testing::AssertionResult SameCounts(const LetterCounts& counted, const LetterCounts& expected)
+{
+    testing::AssertionResult result = testing::AssertionSuccess();
+    for (int k = 0; k < LetterCount; ++k) {
+        if (counted[k] == expected[k])
+            continue;
+        if (result)
+            result = testing::AssertionFailure();
+        result << "letter " << static_cast<char>('A' + k) << ": counted " << counted[k] << ", expected " << expected[k]
+               << "; ";
+    }
+    return result;
 }

@@ -4,27 +4,42 @@
 #include <string>
 #include <vector>
 
-#include "kernels/kernels.h"
 #include "fixtures.h"
+#include "kernels/kernels.h"
+
+// Names the kernel in test output.
+void PrintTo(const CountingKernel& kernel, std::ostream* out)
+{
+    *out << kernel.name;
+}
 
 namespace {
 
-class KernelTest : public testing::TestWithParam<const CountingKernel*> {
+std::string KernelName(const testing::TestParamInfo<CountingKernel>& info)
+{
+    return info.param.name;
+}
+
+// Every kernel that the processor cannot run is reported as skipped.
+class AnyKernelTest : public testing::TestWithParam<CountingKernel> {
 protected:
     void SetUp() override
     {
-        if (!RunsHere(*GetParam()))
-            GTEST_SKIP() << "this processor cannot run the " << GetParam()->name << " kernel";
+        if (!RunsHere(GetParam()))
+            GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " kernel";
     }
+};
 
+// The vector kernels, against the portable one.
+class KernelTest : public AnyKernelTest {
+protected:
     void ExpectSameCounts(const unsigned char* bytes, std::size_t length, const std::string& what)
     {
         LetterCounts expected = {};
         CountLettersPortable(bytes, length, expected);
         LetterCounts counted = {};
-        GetParam()->count(bytes, length, counted);
-        for (int k = 0; k < LetterCount; ++k)
-            ASSERT_EQ(counted[k], expected[k]) << "letter " << static_cast<char>('A' + k) << ", " << what;
+        GetParam().count(bytes, length, counted);
+        ASSERT_TRUE(SameCounts(counted, expected)) << what;
     }
 };
 
@@ -57,36 +72,31 @@ TEST_P(KernelTest, CountsAroundChunkBoundaries)
             ExpectSameCounts(bytes.data(), length, "length " + std::to_string(length));
 }
 
-TEST_P(KernelTest, CountsLongRunsOfOneLetter)
+// Every kernel, the portable one too, on runs of one letter in one block,
+// far longer than any narrow counter holds before it is widened.
+TEST_P(AnyKernelTest, CountsLongRunsOfOneLetter)
 {
-    // Far more than any narrow counter holds before it is widened.
     for (char letter : {'a', 'p', 'Q', 'x', 'y', 'Z'}) {
         std::vector<unsigned char> bytes(5'000'003, static_cast<unsigned char>(letter));
         LetterCounts counted = {};
-        GetParam()->count(bytes.data(), bytes.size(), counted);
-        int k = (letter | 0x20) - 'a';
-        EXPECT_EQ(counted[k], 5'000'003) << "letter " << letter;
+        GetParam().count(bytes.data(), bytes.size(), counted);
+        LetterCounts expected = {};
+        expected[(letter | 0x20) - 'a'] = 5'000'003;
+        EXPECT_TRUE(SameCounts(counted, expected)) << "letter " << letter;
     }
 }
 
-std::vector<const CountingKernel*> FastKernels()
+std::vector<CountingKernel> Kernels(bool withPortable)
 {
-    std::vector<const CountingKernel*> kernels;
+    std::vector<CountingKernel> kernels;
     for (int k = 0; k < CountingKernelCount; ++k)
-        if (CountingKernels[k].count != CountLettersPortable)
-            kernels.push_back(&CountingKernels[k]);
+        if (withPortable || CountingKernels[k].count != CountLettersPortable)
+            kernels.push_back(CountingKernels[k]);
     return kernels;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, testing::ValuesIn(FastKernels()),
-                         [](const testing::TestParamInfo<const CountingKernel*>& info) {
-                             return std::string(info.param->name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, testing::ValuesIn(Kernels(false)), KernelName);
+INSTANTIATE_TEST_SUITE_P(Kernels, AnyKernelTest, testing::ValuesIn(Kernels(true)), KernelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelTest);
-
-TEST(FastestKernelTest, RunsOnThisProcessor)
-{
-    EXPECT_TRUE(RunsHere(FastestKernel())) << FastestKernel().name;
-}
 
 } // namespace

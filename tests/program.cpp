@@ -59,6 +59,14 @@ std::string ReadAll(int fd)
     return text;
 }
 
+void Limit(int resource, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    rlimit limit{bytes, bytes};
+    setrlimit(resource, &limit);
+}
+
 // A pipe's reading end that holds the bytes, its writing end closed.
 int PipeHolding(const std::string& bytes)
 {
@@ -82,9 +90,14 @@ int PipeHolding(const std::string& bytes)
          0);
     dup2(target, 1);
     dup2(errors, 2);
-    if (redirection.stackBytes != 0) {
-        rlimit limit{redirection.stackBytes, redirection.stackBytes};
-        setrlimit(RLIMIT_STACK, &limit);
+    Limit(RLIMIT_STACK, redirection.stackBytes);
+    Limit(RLIMIT_AS, redirection.addressSpaceBytes);
+    if (redirection.threadsRefused) {
+        Limit(RLIMIT_NPROC, 1);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(NotStarted);
+        if (access(argv[0], X_OK) != 0)
+            _exit(NotStarted);
     }
     execv(argv[0], argv.data());
     _exit(127);

@@ -21,13 +21,22 @@ struct Redirection {
     // after this long.
     bool nonBlocking = false;
     std::chrono::milliseconds readDelay{0};
-    // The limit of the program's stack; 0 leaves the limit as it is.
+    // The limits of the program's stack and address space; 0 leaves a limit
+    // as it is.
     std::size_t stackBytes = 0;
+    std::size_t addressSpaceBytes = 0;
+    // The system refuses the program every thread it would start: it runs
+    // as a user who may have but one process (nobody, when the tests run as
+    // root).
+    bool threadsRefused = false;
     // Standard input from this file, or, where it is null, from a pipe
     // that holds inputBytes.
     const char* inputPath = "/dev/null";
     std::string inputBytes;
 };
+
+// The status of a program that could not be started as asked.
+constexpr int NotStarted = 125;
 
 // Standard input as asked; standard output redirected as asked.
 RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection = {});

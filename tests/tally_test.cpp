@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "kernels/kernels.h"
 #include "fixtures.h"
+#include "kernels/kernels.h"
 #include "tally.h"
 
 namespace {
 
-struct Occurrences {
-    char letter;
-    std::int64_t count;
-};
-
-struct TallyCase {
-    const char* name;
+struct TallyCase : NamedCase {
     std::string bytes;
     std::vector<Occurrences> expected;
 };
@@ -58,41 +58,32 @@ std::vector<Occurrences> EveryLetterTwice()
     return counts;
 }
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const TallyCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
 class TallyTest : public testing::TestWithParam<TallyCase> {};
 
 TEST_P(TallyTest, CountsEachLetterInBothCases)
 {
     const TallyCase& tally = GetParam();
     LetterCounts expected = {};
-    for (const Occurrences& count : tally.expected)
-        expected[count.letter - 'A'] = count.count;
-
+    SetCounts(tally.expected, expected);
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(WriteFixture(tally.name, tally.bytes).c_str(), FastestKernel().count, Counter), TallyResult::Complete);
-    for (int k = 0; k < LetterCount; ++k)
-        EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
+    ASSERT_EQ(TallyFile(WriteFixture(tally.name, tally.bytes).c_str(), FastestKernel().count, Counter),
+              TallyResult::Complete);
+    EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
 const TallyCase tallies[] = {
-    {"HelloWorld", "Hello, World!", {{'H', 1}, {'E', 1}, {'L', 3}, {'O', 2}, {'W', 1}, {'R', 1}, {'D', 1}}},
-    {"Empty", "", {}},
-    {"EveryByteOnce", AllBytesBut(0x1a), EveryLetterTwice()},
-    {"HighBytesSkipped", HighBytes() + "a" + HighBytes(), {{'A', 1}}},
-    {"Utf8LettersSkipped", "\xc3\xa9t\xc3\xa9 \xce\xa9 \xd0\x96", {{'T', 1}}},
-    {"CrLfCountsNothing", "a\r\nB\r\n\r\n", {{'A', 1}, {'B', 1}}},
-    {"EndOfDataByte", "ab\x1a" "cd", {{'A', 1}, {'B', 1}}},
-    {"EndOfDataFirst", "\x1a" "abc", {}},
-    {"AcrossBlocks", AcrossBlocks(), {{'Z', 2}, {'Q', 1000}}},
+    {{"HelloWorld"}, "Hello, World!", {{'H', 1}, {'E', 1}, {'L', 3}, {'O', 2}, {'W', 1}, {'R', 1}, {'D', 1}}},
+    {{"Empty"}, "", {}},
+    {{"EveryByteOnce"}, AllBytesBut(0x1a), EveryLetterTwice()},
+    {{"HighBytesSkipped"}, HighBytes() + "a" + HighBytes(), {{'A', 1}}},
+    {{"Utf8LettersSkipped"}, "\xc3\xa9t\xc3\xa9 \xce\xa9 \xd0\x96", {{'T', 1}}},
+    {{"CrLfCountsNothing"}, "a\r\nB\r\n\r\n", {{'A', 1}, {'B', 1}}},
+    {{"EndOfDataByte"}, "ab\x1a" "cd", {{'A', 1}, {'B', 1}}},
+    {{"EndOfDataFirst"}, "\x1a" "abc", {}},
+    {{"AcrossBlocks"}, AcrossBlocks(), {{'Z', 2}, {'Q', 1000}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tallies, TallyTest, testing::ValuesIn(tallies),
-                         [](const testing::TestParamInfo<TallyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tallies, TallyTest, testing::ValuesIn(tallies), CaseName<TallyCase>);
 
 // The data ends at the first 0x1A wherever it falls: in a vector, at either
 // edge of one, and at either edge of a block.
@@ -100,128 +91,266 @@ class EndOfDataTest : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(EndOfDataTest, CountsOnlyTheBytesBeforeIt)
 {
-    std::size_t position = GetParam();
-    std::vector<unsigned char> bytes = MixedBytes(3 * TallyBlockBytes, 3);
-    for (unsigned char& byte : bytes)
-        if (byte == 0x1a)
-            byte = '.';
-    bytes[position] = 0x1a;
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(3 * TallyBlockBytes, 3, {GetParam()});
     LetterCounts expected = {};
-    CountLettersPortable(bytes.data(), position, expected);
-
-    std::string path = WriteFixture("end_" + std::to_string(position), std::string(bytes.begin(), bytes.end()));
+    CountBeforeEnd(bytes, expected);
+    std::string path = WriteFixture("end_" + std::to_string(GetParam()), std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
     ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyResult::Complete);
-    for (int k = 0; k < LetterCount; ++k)
-        EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
+    EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, EndOfDataTest,
                          testing::Values(0, 1, 15, 16, 31, 32, 63, 64, 1000, 1023, 1024, TallyBlockBytes - 1,
                                          TallyBlockBytes, TallyBlockBytes + 1, TallyBlockBytes + 5000,
-                                         3 * TallyBlockBytes - 1));
+                                         3 * TallyBlockBytes - 1),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
 
-} // namespace
+// Writes the bytes into a pipe or a FIFO from a thread of its own, which
+// stops when the reader is gone.
+struct Writer {
+    std::thread thread;
 
-namespace {
+    void Start(int descriptor, const std::vector<unsigned char>& bytes)
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        thread = std::thread([descriptor, &bytes] {
+            for (std::size_t done = 0; done < bytes.size();) {
+                ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
+                if (written <= 0)
+                    break;
+                done += static_cast<std::size_t>(written);
+            }
+            close(descriptor);
+        });
+    }
+    ~Writer()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
-struct SliceCase {
-    const char* name;
+// What a pipe or a FIFO holds is read in turn, never by position.
+enum class Stream { Pipe, Fifo };
+
+struct StreamCase : NamedCase {
+    Stream stream;
+    std::vector<std::size_t> ends;
+};
+
+class StreamTest : public testing::TestWithParam<StreamCase> {};
+
+constexpr std::size_t StreamBytes = 3 * TallyBlockBytes + 777;
+
+TEST_P(StreamTest, CountsWhatComesDownIt)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(StreamBytes, 13, GetParam().ends);
+    LetterCounts expected = {};
+    CountBeforeEnd(bytes, expected);
+    LetterCounts Counter = {};
+    Writer writer;
+    if (GetParam().stream == Stream::Pipe) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        writer.Start(ends[1], bytes);
+        InputFile file = {ends[0], true, 0};
+        ASSERT_EQ(TallyOpenFile(file, FastestKernel().count, Counter), TallyResult::Complete);
+    } else {
+        std::string path = testing::TempDir() + "letterchart_fifo_" + std::to_string(getpid());
+        unlink(path.c_str());
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        std::thread opener([&] { writer.Start(open(path.c_str(), O_WRONLY), bytes); });
+        TallyResult result = TallyFile(path.c_str(), FastestKernel().count, Counter);
+        opener.join();
+        unlink(path.c_str());
+        ASSERT_EQ(result, TallyResult::Complete);
+    }
+    EXPECT_TRUE(SameCounts(Counter, expected));
+}
+
+const StreamCase streams[] = {
+    {{"Pipe"}, Stream::Pipe, {}},
+    {{"PipeWithEnd"}, Stream::Pipe, {TallyBlockBytes + 3}},
+    {{"Fifo"}, Stream::Fifo, {}},
+    {{"FifoWithEnd"}, Stream::Fifo, {2 * TallyBlockBytes}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Streams, StreamTest, testing::ValuesIn(streams), CaseName<StreamCase>);
+
+// The tally in chunks on several threads against the tally in turn.
+struct ChunkCase : NamedCase {
     std::size_t size;
     // Where bytes 0x1A stand.
     std::vector<std::size_t> ends;
-    int slices;
+    int threads;
     // The size the reading is told the file has: another than its own
     // stands for a file that shrank or grew after it was measured.
     std::size_t statedSize;
 };
 
-void PrintTo(const SliceCase& testCase, std::ostream* out)
+class ChunkTest : public testing::TestWithParam<ChunkCase> {};
+
+TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
 {
-    *out << testCase.name;
-}
-
-class SliceTest : public testing::TestWithParam<SliceCase> {};
-
-TEST_P(SliceTest, CountsWhatReadingInTurnCounts)
-{
-    const SliceCase& slice = GetParam();
-    std::vector<unsigned char> bytes = MixedBytes(slice.size, 5);
-    for (unsigned char& byte : bytes)
-        if (byte == 0x1a)
-            byte = '.';
-    for (std::size_t end : slice.ends)
-        bytes[end] = 0x1a;
-    std::string path = WriteFixture(slice.name, std::string(bytes.begin(), bytes.end()));
-
-    LetterCounts inTurn = {};
-    ASSERT_EQ(TallyFile(path.c_str(), CountLettersPortable, inTurn), TallyResult::Complete);
-    LetterCounts inSlices = {};
+    const ChunkCase& chunk = GetParam();
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(chunk.size, 5, chunk.ends);
+    std::string path = WriteFixture(chunk.name, std::string(bytes.begin(), bytes.end()));
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
-    TallyResult result = TallySlices(file, static_cast<std::int64_t>(slice.statedSize), slice.slices,
-                                     FastestKernel().count, inSlices);
+    LetterCounts inTurn = {};
+    ASSERT_EQ(TallyInTurn(file, CountLettersPortable, inTurn), TallyResult::Complete);
+    LetterCounts inChunks = {};
+    TallyResult result = TallyInChunks(file, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
+                                       FastestKernel().count, inChunks);
     CloseInputFile(file);
     ASSERT_EQ(result, TallyResult::Complete);
-    for (int k = 0; k < LetterCount; ++k)
-        EXPECT_EQ(inSlices[k], inTurn[k]) << "letter " << static_cast<char>('A' + k);
+    EXPECT_TRUE(SameCounts(inChunks, inTurn));
 }
 
-constexpr std::size_t Odd = 3 * TallyBlockBytes + 12345;
+constexpr std::size_t Chunk = static_cast<std::size_t>(SmallestChunkBytes);
+// Six chunks, the last a short one.
+constexpr std::size_t Odd = 5 * Chunk + 12345;
 
-const SliceCase sliceCases[] = {
-    {"NoEnd", Odd, {}, 4, Odd},
-    {"EndInEachSlice", Odd, {Odd / 8, 3 * Odd / 8, 5 * Odd / 8, 7 * Odd / 8}, 4, Odd},
-    {"EndInTheLastSliceOnly", Odd, {Odd - 2}, 4, Odd},
-    {"EndAtTheSecondSlicesFirstByte", Odd, {Odd / 4}, 4, Odd},
-    {"EndAtTheFirstSlicesLastByte", Odd, {Odd / 4 - 1}, 4, Odd},
-    {"EndAtTheLastByte", Odd, {Odd - 1}, 3, Odd},
-    {"EndAtTheFirstByte", Odd, {0}, 3, Odd},
-    {"OddSizeSevenSlices", 7 * TallyBlockBytes + 1, {}, 7, 7 * TallyBlockBytes + 1},
-    {"MoreSlicesThanBytes", 10, {}, 64, 10},
-    {"MoreSlicesThanBytesWithEnd", 10, {6}, 64, 10},
-    {"TooManySlicesAsked", 1000, {}, 1000, 1000},
-    {"ShrankAfterItWasMeasured", Odd, {}, 5, 2 * Odd},
-    {"GrewAfterItWasMeasured", Odd, {Odd - 100}, 5, Odd / 3},
+const ChunkCase chunkCases[] = {
+    {{"NoEnd"}, Odd, {}, 4, Odd},
+    {{"EndInTheFirstChunk"}, Odd, {Chunk / 2}, 4, Odd},
+    {{"EndInAMiddleChunk"}, Odd, {3 * Chunk + 99}, 4, Odd},
+    {{"EndInTheLastChunk"}, Odd, {Odd - 2}, 4, Odd},
+    {{"EndsInTwoChunks"}, Odd, {4 * Chunk + 5, 2 * Chunk + 7}, 4, Odd},
+    {{"EndInEachChunk"}, Odd, {100, Chunk + 100, 2 * Chunk + 100, 3 * Chunk + 100, 4 * Chunk + 100, 5 * Chunk + 100}, 3, Odd},
+    {{"EndAtAChunksFirstByte"}, Odd, {2 * Chunk}, 4, Odd},
+    {{"EndAtAChunksLastByte"}, Odd, {2 * Chunk - 1}, 4, Odd},
+    {{"EndAtTheFirstByte"}, Odd, {0}, 3, Odd},
+    {{"EndAtTheLastByte"}, Odd, {Odd - 1}, 3, Odd},
+    {{"MoreThreadsThanChunks"}, Odd, {}, 64, Odd},
+    {{"MoreThreadsThanBytes"}, 10, {}, 64, 10},
+    {{"MoreThreadsThanBytesWithEnd"}, 10, {6}, 64, 10},
+    {{"TooManyThreadsAsked"}, 1000, {}, 1000, 1000},
+    {{"ShrankAfterItWasMeasured"}, Odd, {}, 5, 2 * Odd},
+    {{"GrewAfterItWasMeasured"}, Odd, {Odd - 100}, 5, Odd / 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Slices, SliceTest, testing::ValuesIn(sliceCases),
-                         [](const testing::TestParamInfo<SliceCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Chunks, ChunkTest, testing::ValuesIn(chunkCases), CaseName<ChunkCase>);
 
-TEST(SliceCountTest, GivesEachThreadEnoughToPayAndNoMoreThreadsThanCpus)
+// A pipe cannot be read by position: told a size, the tally in chunks reads
+// it in turn all the same.
+TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(Odd, 17, {});
+    LetterCounts expected = {};
+    CountBeforeEnd(bytes, expected);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    Writer writer;
+    writer.Start(ends[1], bytes);
+    InputFile file = {ends[0], true, 0};
+    LetterCounts Counter = {};
+    EXPECT_EQ(TallyInChunks(file, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
+              TallyResult::Complete);
+    CloseInputFile(file);
+    EXPECT_TRUE(SameCounts(Counter, expected));
+}
+
+// Reads that fail where they fail on a disk: this process's own memory,
+// read through /proc/self/mem, fails past the end of a mapping.
+struct FailureCase : NamedCase {
+    // The readable part; the chunk after it is not mapped.
+    std::size_t readable;
+    std::vector<std::size_t> ends;
+    TallyResult result;
+};
+
+class ReadFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
+{
+    const FailureCase& failure = GetParam();
+    std::size_t mapped = failure.readable + Chunk;
+    void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    munmap(static_cast<unsigned char*>(memory) + failure.readable, Chunk);
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(failure.readable, 19, failure.ends);
+    std::copy(bytes.begin(), bytes.end(), static_cast<unsigned char*>(memory));
+    InputFile file = {open("/proc/self/mem", O_RDONLY), true, reinterpret_cast<std::intptr_t>(memory)};
+    unsigned char probe = 0;
+    if (file.handle < 0 || ReadInputFile(file, &probe, 1, 0) != 1 || probe != bytes[0]) {
+        munmap(memory, failure.readable);
+        GTEST_SKIP() << "this system does not read its own memory through /proc/self/mem";
+    }
+    LetterCounts Counter = {};
+    TallyResult result = TallyInChunks(file, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
+    CloseInputFile(file);
+    munmap(memory, failure.readable);
+    ASSERT_EQ(result, failure.result);
+    if (result == TallyResult::Complete) {
+        LetterCounts expected = {};
+        CountBeforeEnd(bytes, expected);
+        EXPECT_TRUE(SameCounts(Counter, expected));
+    }
+}
+
+const FailureCase failures[] = {
+    {{"InTheFirstChunk"}, Chunk / 2, {}, TallyResult::ReadFailed},
+    {{"InALaterChunk"}, 3 * Chunk, {}, TallyResult::ReadFailed},
+    {{"AfterTheFirstEnd"}, 3 * Chunk, {2 * Chunk + 1}, TallyResult::Complete},
+    {{"JustAfterTheFirstEnd"}, 3 * Chunk, {3 * Chunk - 1}, TallyResult::Complete},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest, testing::ValuesIn(failures), CaseName<FailureCase>);
+
+// The chunks cover the file exactly, in order, up to the largest size a
+// file system allows.
+TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
+{
+    for (std::int64_t size : {std::int64_t{1}, SmallestChunkBytes - 1, SmallestChunkBytes, SmallestChunkBytes + 1,
+                              std::int64_t{5} << 30, MaximumChunks * SmallestChunkBytes + 1,
+                              std::int64_t{1} << 62, INT64_MAX}) {
+        ChunkPlan plan = PlanChunks(size);
+        ASSERT_LE(plan.chunks, MaximumChunks) << size;
+        ASSERT_GE(plan.chunkBytes, SmallestChunkBytes) << size;
+        std::int64_t covered = 0;
+        for (std::int64_t chunk = 0; chunk < plan.chunks; ++chunk) {
+            ChunkSpan span = SpanOfChunk(plan, size, chunk);
+            ASSERT_EQ(span.offset, covered) << size << " bytes, chunk " << chunk;
+            ASSERT_GT(span.end, span.offset) << size << " bytes, chunk " << chunk;
+            covered = span.end;
+        }
+        EXPECT_EQ(covered, size);
+    }
+}
+
+TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndNoMoreThreadsThanCpus)
 {
     const struct {
         std::int64_t size;
         int cpus;
-        int slices;
+        int threads;
     } cases[] = {
         {0, 8, 1},
-        {2 * MinimumSliceBytes - 1, 8, 1},
-        {2 * MinimumSliceBytes, 8, 2},
-        {100 * MinimumSliceBytes, 8, 8},
-        {100 * MinimumSliceBytes, 1, 1},
-        {std::int64_t{1} << 50, 1000, MaximumSlices},
+        {2 * BytesPerThread - 1, 8, 1},
+        {2 * BytesPerThread, 8, 2},
+        {100 * BytesPerThread, 8, 8},
+        {100 * BytesPerThread, 1, 1},
+        {std::int64_t{1} << 50, 1000, MaximumThreads},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SliceCount(c.size, c.cpus), c.slices) << c.size << " bytes, " << c.cpus << " CPUs";
+        EXPECT_EQ(ThreadCount(c.size, c.cpus), c.threads) << c.size << " bytes, " << c.cpus << " CPUs";
 }
 
-TEST(SlicedTallyTest, CountsAFileLargeEnoughForSlices)
+TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
 {
-    // Read in slices wherever this machine has two CPUs or more.
-    std::vector<unsigned char> bytes = MixedBytes(static_cast<std::size_t>(2 * MinimumSliceBytes + 777), 9);
-    std::size_t end = bytes.size() - 1000;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == 0x1a)
-            bytes[i] = '.';
-    bytes[end] = 0x1a;
+    // Read by several threads wherever this machine has two CPUs or more.
+    std::vector<unsigned char> bytes =
+        MixedBytesEndingAt(static_cast<std::size_t>(2 * BytesPerThread + 777), 9, {2 * BytesPerThread - 1000});
     LetterCounts expected = {};
-    CountLettersPortable(bytes.data(), end, expected);
+    CountBeforeEnd(bytes, expected);
     std::string path = WriteFixture("large", std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
     ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyResult::Complete);
-    for (int k = 0; k < LetterCount; ++k)
-        EXPECT_EQ(Counter[k], expected[k]) << "letter " << static_cast<char>('A' + k);
+    EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
 } // namespace

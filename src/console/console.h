@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "platform.h"
+#include "names.h"
+#include "platform/output.h"
 #include "screen.h"
 
 #if defined(__GNUC__)
@@ -62,10 +63,6 @@ void MoveCursor(Console& console, int column, int row);
 // Writes the formatted text at the cursor, which advances one cell per
 // character. One call writes at most 4095 characters.
 void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 3);
-// Writes a name that comes from outside, such as a file's path, showing as
-// \xHH each byte that is not part of a printable character, so that no name
-// can send commands to the terminal.
-void WriteName(Console& console, const char* name);
 // Sends out everything written so far, then waits for one character of
 // the key input and returns it, or EOF. At the end of input, or after a key
 // from a file or a pipe, it ends the line that the cursor stands on, as the

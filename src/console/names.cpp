@@ -37,8 +37,11 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high)
     return byte >= low && byte <= high;
 }
 
-std::size_t Utf8Length(const unsigned char* text)
+} // namespace
+
+std::size_t PrintableLength(const char* name)
 {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(name);
     if (text[0] < 0x80)
         return IsControl(text[0]) ? 0 : 1;
     for (const Utf8Form& form : Utf8Forms) {
@@ -54,21 +57,10 @@ std::size_t Utf8Length(const unsigned char* text)
     return 0;
 }
 
-} // namespace
-
-std::size_t PrintableLength(const char* text, bool utf8)
-{
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (utf8)
-        return Utf8Length(bytes);
-    return IsControl(bytes[0]) ? 0 : 1;
-}
-
 void WriteName(Console& console, const char* name)
 {
-    bool utf8 = NamesAreUtf8();
     while (*name != '\0') {
-        std::size_t length = PrintableLength(name, utf8);
+        std::size_t length = PrintableLength(name);
         if (length == 0) {
             WriteText(console, "\\x%02X", static_cast<unsigned char>(*name));
             ++name;

@@ -32,9 +32,9 @@ struct CountingKernel {
     CpuFeature needs;
 };
 
-// Every kernel built into this program, fastest first. The last is the
-// portable one, which runs everywhere.
-extern const CountingKernel CountingKernels[];
+// Every kernel built into this program, fastest first. The last needs
+// nothing of the processor, which the build checks.
+extern const CountingKernel* const CountingKernels;
 extern const int CountingKernelCount;
 
 bool RunsHere(const CountingKernel& kernel);

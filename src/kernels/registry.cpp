@@ -5,7 +5,9 @@ void CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCoun
 void CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 void CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 
-const CountingKernel CountingKernels[] = {
+namespace {
+
+constexpr CountingKernel Table[] = {
 #if LETTERCHART_X86_KERNELS
     {"avx512bw", CountLettersAvx512bw, CpuFeature::Avx512bw},
     {"avx2", CountLettersAvx2, CpuFeature::Avx2},
@@ -17,7 +19,13 @@ const CountingKernel CountingKernels[] = {
     {"portable", CountLettersPortable, CpuFeature::None},
 };
 
-const int CountingKernelCount = sizeof CountingKernels / sizeof CountingKernels[0];
+constexpr int TableLength = sizeof Table / sizeof Table[0];
+static_assert(Table[TableLength - 1].needs == CpuFeature::None, "the last kernel runs on any processor");
+
+} // namespace
+
+const CountingKernel* const CountingKernels = Table;
+const int CountingKernelCount = TableLength;
 
 bool RunsHere(const CountingKernel& kernel)
 {

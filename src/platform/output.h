@@ -1,9 +1,9 @@
 #pragma once
 
-// What each platform provides to the console, and all that the console asks
-// of it: facts about standard output, and the bytes, cursor moves and clears
-// to send there. A platform keeps its own buffering in Output and knows
-// nothing of the console above it.
+// Standard output and the key that ends a run, as the console asks them of
+// the platform: facts about the output, bytes, cursor moves and clears to
+// send there, and a key to read. The bytes wait in Output until they are
+// sent; a platform knows nothing of the console above it.
 //
 // Cursor moves and clears may act outside the stream of bytes, as the
 // Windows console's calls do: a platform then sends its pending bytes before
@@ -11,29 +11,19 @@
 // moves on.
 
 #include <cstddef>
-
-#if defined(_WIN32)
-struct KeyInput {
-    void* handle;
-    bool owned;
-};
-
-struct Output {
-    // The bytes wait in the C library's buffer of standard output.
-    int error;
-};
-#else
-struct KeyInput {
-    int descriptor;
-    bool owned;
-};
+#include <cstdint>
 
 struct Output {
     char pending[16384];
     std::size_t pendingLength;
     int error;
 };
-#endif
+
+// Where the key is read: a descriptor or a handle.
+struct KeyInput {
+    std::intptr_t handle;
+    bool owned;
+};
 
 // Whether standard output is a terminal (or console window).
 bool OutputIsTerminal();
@@ -43,8 +33,6 @@ bool TerminalMovesCursor();
 // The terminal's size in cells; false, leaving both alone, when it cannot
 // be read.
 bool ReadTerminalSize(int& columns, int& rows);
-// Whether names from outside, such as file paths, come as UTF-8.
-bool NamesAreUtf8();
 
 // Where the key that ends the run is read: standard input, or the
 // controlling terminal when standard input carries the data. False when
@@ -58,6 +46,8 @@ bool KeyInputIsTerminal(const KeyInput& keys);
 int ReadKey(KeyInput& keys);
 
 void OpenOutput(Output& output);
+// Holds the bytes until they are sent. Bytes that fit the buffer are never
+// sent in two parts, so that a character of several bytes stays whole.
 void WriteBytes(Output& output, const char* bytes, std::size_t length);
 void ClearTerminal(Output& output);
 void MoveTerminalCursor(Output& output, int column, int row);
@@ -66,3 +56,7 @@ void SendOutput(Output& output);
 // Sends every pending byte, and returns 0 or the errno of the first write
 // that failed.
 int CloseOutput(Output& output);
+
+// The platform's own part of sending: writes the bytes to standard output,
+// noting in output.error the first write that fails.
+void SendBytes(Output& output, const char* bytes, std::size_t length);

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform.h"
+#include "../output.h"
 
 // The console places the cursor and clears through its own calls, outside
 // the stream of text: pending text goes out before each of them.
@@ -15,7 +15,37 @@ HANDLE StandardOutput()
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
+HANDLE Handle(const KeyInput& keys)
+{
+    return reinterpret_cast<HANDLE>(keys.handle);
+}
+
+// The text is UTF-8; a console shows it as such, whatever its code page,
+// when it is handed as UTF-16.
+void SendToConsole(Output& output, HANDLE console, const char* bytes, std::size_t length)
+{
+    wchar_t wide[sizeof output.pending];
+    int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(length), wide, sizeof output.pending);
+    DWORD written;
+    if (count <= 0 || !WriteConsoleW(console, wide, static_cast<DWORD>(count), &written, nullptr))
+        output.error = EIO;
+}
+
 } // namespace
+
+void SendBytes(Output& output, const char* bytes, std::size_t length)
+{
+    DWORD mode;
+    HANDLE handle = StandardOutput();
+    if (GetConsoleMode(handle, &mode)) {
+        SendToConsole(output, handle, bytes, length);
+        return;
+    }
+    // Through the C library, whose text mode writes each line feed as CR LF.
+    errno = 0;
+    if (std::fwrite(bytes, 1, length, stdout) != length || std::fflush(stdout) != 0)
+        output.error = errno != 0 ? errno : EIO;
+}
 
 bool OutputIsTerminal()
 {
@@ -38,60 +68,35 @@ bool ReadTerminalSize(int& columns, int& rows)
     return true;
 }
 
-bool NamesAreUtf8()
-{
-    return false;
-}
-
 bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
 {
     keys.owned = fromTerminal;
-    keys.handle = fromTerminal ? CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                             nullptr, OPEN_EXISTING, 0, nullptr)
-                               : GetStdHandle(STD_INPUT_HANDLE);
-    return keys.handle != INVALID_HANDLE_VALUE && keys.handle != nullptr;
+    HANDLE handle = fromTerminal ? CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, 0, nullptr)
+                                 : GetStdHandle(STD_INPUT_HANDLE);
+    keys.handle = reinterpret_cast<std::intptr_t>(handle);
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr;
 }
 
 void CloseKeyInput(KeyInput& keys)
 {
     if (keys.owned)
-        CloseHandle(keys.handle);
+        CloseHandle(Handle(keys));
 }
 
 bool KeyInputIsTerminal(const KeyInput& keys)
 {
     DWORD mode;
-    return GetConsoleMode(keys.handle, &mode) != 0;
+    return GetConsoleMode(Handle(keys), &mode) != 0;
 }
 
 int ReadKey(KeyInput& keys)
 {
     unsigned char line[256];
     DWORD got = 0;
-    if (!ReadFile(keys.handle, line, sizeof line, &got, nullptr) || got == 0)
+    if (!ReadFile(Handle(keys), line, sizeof line, &got, nullptr) || got == 0)
         return EOF;
     return line[0];
-}
-
-void OpenOutput(Output& output)
-{
-    output.error = 0;
-}
-
-void WriteBytes(Output& output, const char* bytes, std::size_t length)
-{
-    if (length == 0 || output.error != 0)
-        return;
-    errno = 0;
-    if (std::fwrite(bytes, 1, length, stdout) != length)
-        output.error = errno != 0 ? errno : EIO;
-}
-
-void SendOutput(Output& output)
-{
-    errno = 0;
-    if (std::fflush(stdout) != 0 && output.error == 0)
-        output.error = errno != 0 ? errno : EIO;
 }
 
 void ClearTerminal(Output& output)
@@ -116,10 +121,4 @@ void MoveTerminalCursor(Output& output, int column, int row)
     dwCursorPosition.X = static_cast<SHORT>(static_cast<unsigned short>(column));
     dwCursorPosition.Y = static_cast<SHORT>(static_cast<unsigned short>(row));
     SetConsoleCursorPosition(StandardOutput(), dwCursorPosition);
-}
-
-int CloseOutput(Output& output)
-{
-    SendOutput(output);
-    return output.error;
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform.h"
+#include "../output.h"
 
 namespace {
 
@@ -21,7 +21,14 @@ void WaitForRoom()
     }
 }
 
-void WriteAll(Output& output, const char* bytes, std::size_t length)
+int Descriptor(const KeyInput& keys)
+{
+    return static_cast<int>(keys.handle);
+}
+
+} // namespace
+
+void SendBytes(Output& output, const char* bytes, std::size_t length)
 {
     while (length > 0 && output.error == 0) {
         ssize_t written = write(STDOUT_FILENO, bytes, length);
@@ -37,8 +44,6 @@ void WriteAll(Output& output, const char* bytes, std::size_t length)
         }
     }
 }
-
-} // namespace
 
 bool OutputIsTerminal()
 {
@@ -61,58 +66,33 @@ bool ReadTerminalSize(int& columns, int& rows)
     return true;
 }
 
-bool NamesAreUtf8()
-{
-    return true;
-}
-
 bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
 {
     keys.owned = fromTerminal;
-    keys.descriptor = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
-    return keys.descriptor >= 0;
+    keys.handle = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    return keys.handle >= 0;
 }
 
 void CloseKeyInput(KeyInput& keys)
 {
     if (keys.owned)
-        close(keys.descriptor);
+        close(Descriptor(keys));
 }
 
 bool KeyInputIsTerminal(const KeyInput& keys)
 {
-    return isatty(keys.descriptor) == 1;
+    return isatty(Descriptor(keys)) == 1;
 }
 
 int ReadKey(KeyInput& keys)
 {
     unsigned char line[256];
     for (;;) {
-        ssize_t got = read(keys.descriptor, line, sizeof line);
+        ssize_t got = read(Descriptor(keys), line, sizeof line);
         if (got > 0)
             return line[0];
         if (got == 0 || errno != EINTR)
             return EOF;
-    }
-}
-
-void OpenOutput(Output& output)
-{
-    output.pendingLength = 0;
-    output.error = 0;
-}
-
-void WriteBytes(Output& output, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        if (output.pendingLength == sizeof output.pending)
-            SendOutput(output);
-        std::size_t room = sizeof output.pending - output.pendingLength;
-        std::size_t part = length < room ? length : room;
-        std::memcpy(output.pending + output.pendingLength, bytes, part);
-        output.pendingLength += part;
-        bytes += part;
-        length -= part;
     }
 }
 
@@ -128,16 +108,4 @@ void MoveTerminalCursor(Output& output, int column, int row)
     char move[32];
     int length = std::snprintf(move, sizeof move, "\x1b[%ld;%ldH", row + 1L, column + 1L);
     WriteBytes(output, move, static_cast<std::size_t>(length));
-}
-
-void SendOutput(Output& output)
-{
-    WriteAll(output, output.pending, output.pendingLength);
-    output.pendingLength = 0;
-}
-
-int CloseOutput(Output& output)
-{
-    SendOutput(output);
-    return output.error;
 }

@@ -1,0 +1,13 @@
+#include "../command_line.h"
+
+// The arguments come as the user's locale writes them, UTF-8 on any current
+// system.
+char** CommandLineArguments(int, char* argv[])
+{
+    return argv;
+}
+
+bool IsPlatformHelpOption(const char*)
+{
+    return false;
+}

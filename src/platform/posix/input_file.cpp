@@ -1,0 +1,72 @@
+#include "../input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+int Descriptor(const InputFile& file)
+{
+    return static_cast<int>(file.handle);
+}
+
+} // namespace
+
+bool OpenInputFile(const char* path, InputFile& file)
+{
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        close(descriptor);
+        return false;
+    }
+    file = {descriptor, true, 0};
+    return true;
+}
+
+void OpenStandardInput(InputFile& file)
+{
+    off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    file = {STDIN_FILENO, false, start > 0 ? start : 0};
+}
+
+void OpenInputFileAgain(const InputFile& file, InputFile& again)
+{
+    again = file;
+    again.owned = false;
+}
+
+void CloseInputFile(InputFile& file)
+{
+    if (file.owned)
+        close(Descriptor(file));
+}
+
+std::int64_t RegularFileSize(const InputFile& file)
+{
+    struct stat status;
+    if (fstat(Descriptor(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size > file.start ? status.st_size - file.start : 0;
+}
+
+long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
+{
+    for (;;) {
+        ssize_t got = offset < 0 ? read(Descriptor(file), buffer, length)
+                                 : pread(Descriptor(file), buffer, length, static_cast<off_t>(file.start + offset));
+        if (got >= 0)
+            return static_cast<long>(got);
+        if (errno == EINTR)
+            continue;
+        // A pipe, or a file that its file system will not read by position.
+        if (offset >= 0 && (errno == ESPIPE || errno == EINVAL))
+            return ReadNotByPosition;
+        return ReadFailed;
+    }
+}

@@ -1,0 +1,61 @@
+#include "../threads.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// The address sanitizer keeps much of a thread's frames on its stack.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t OwnStackBytes = std::size_t{2} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t OwnStackBytes = std::size_t{2} << 20;
+#else
+constexpr std::size_t OwnStackBytes = 64 * 1024;
+#endif
+#else
+constexpr std::size_t OwnStackBytes = 64 * 1024;
+#endif
+
+void* RunThread(void* handle)
+{
+    ThreadHandle& thread = *static_cast<ThreadHandle*>(handle);
+    thread.routine(thread.argument);
+    return nullptr;
+}
+
+static_assert(sizeof(pthread_t) <= sizeof(ThreadHandle::id), "a thread's id fits its handle");
+
+} // namespace
+
+std::size_t ThreadStackBytes()
+{
+    long least = sysconf(_SC_THREAD_STACK_MIN);
+    std::size_t platform = least > 0 ? static_cast<std::size_t>(least) : 16384;
+    return OwnStackBytes + platform;
+}
+
+bool StartThread(ThreadHandle& thread, ThreadRoutine routine, void* argument, std::size_t stackBytes)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    thread = {0, routine, argument};
+    pthread_t id;
+    bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                   pthread_create(&id, &attributes, RunThread, &thread) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        std::memcpy(&thread.id, &id, sizeof id);
+    return started;
+}
+
+void JoinThread(ThreadHandle& thread)
+{
+    pthread_t id;
+    std::memcpy(&id, &thread.id, sizeof id);
+    pthread_join(id, nullptr);
+}

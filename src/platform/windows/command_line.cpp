@@ -1,0 +1,48 @@
+#include "../command_line.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A copy of the wide argument in UTF-8, kept for the whole run.
+char* Utf8Copy(const wchar_t* argument)
+{
+    int length = WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+    char* copy = length > 0 ? static_cast<char*>(std::malloc(static_cast<std::size_t>(length))) : nullptr;
+    if (copy != nullptr)
+        WideCharToMultiByte(CP_UTF8, 0, argument, -1, copy, length, nullptr, nullptr);
+    return copy;
+}
+
+} // namespace
+
+// The arguments that main gets are in the ANSI code page, which cannot hold
+// every name a file may have: they are taken again from the wide command
+// line. Where that cannot be had, the ANSI ones stand.
+char** CommandLineArguments(int argc, char* argv[])
+{
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    char** arguments = wide != nullptr && count == argc
+                           ? static_cast<char**>(std::malloc((static_cast<std::size_t>(argc) + 1) * sizeof(char*)))
+                           : nullptr;
+    if (arguments == nullptr)
+        return argv;
+    for (int i = 0; i < argc; ++i) {
+        arguments[i] = Utf8Copy(wide[i]);
+        if (arguments[i] == nullptr)
+            return argv;
+    }
+    arguments[argc] = nullptr;
+    LocalFree(wide);
+    return arguments;
+}
+
+bool IsPlatformHelpOption(const char* argument)
+{
+    return std::strcmp(argument, "/?") == 0;
+}

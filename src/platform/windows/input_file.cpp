@@ -1,0 +1,94 @@
+#include "../input_file.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr DWORD ShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE Handle(const InputFile& file)
+{
+    return reinterpret_cast<HANDLE>(file.handle);
+}
+
+std::intptr_t Opened(HANDLE handle)
+{
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+} // namespace
+
+bool OpenInputFile(const char* path, InputFile& file)
+{
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0)
+        return false;
+    wchar_t* widePath = static_cast<wchar_t*>(std::malloc(static_cast<std::size_t>(length) * sizeof(wchar_t)));
+    if (widePath == nullptr)
+        return false;
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, widePath, length);
+    // A directory cannot be opened this way, which is what the run wants.
+    HANDLE handle = CreateFileW(widePath, GENERIC_READ, ShareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    std::free(widePath);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    file = {Opened(handle), true, 0};
+    return true;
+}
+
+void OpenStandardInput(InputFile& file)
+{
+    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    LARGE_INTEGER none = {}, start = {};
+    bool positioned = GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, none, &start, FILE_CURRENT);
+    file = {Opened(handle), false, positioned ? start.QuadPart : 0};
+}
+
+// The system reads a synchronous handle for one thread at a time: each
+// thread gets a handle of its own on the same file.
+void OpenInputFileAgain(const InputFile& file, InputFile& again)
+{
+    HANDLE handle = ReOpenFile(Handle(file), GENERIC_READ, ShareEverything, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        again = file;
+        again.owned = false;
+        return;
+    }
+    again = {Opened(handle), true, file.start};
+}
+
+void CloseInputFile(InputFile& file)
+{
+    if (file.owned)
+        CloseHandle(Handle(file));
+}
+
+std::int64_t RegularFileSize(const InputFile& file)
+{
+    LARGE_INTEGER size;
+    if (GetFileType(Handle(file)) != FILE_TYPE_DISK || !GetFileSizeEx(Handle(file), &size))
+        return -1;
+    return size.QuadPart > file.start ? size.QuadPart - file.start : 0;
+}
+
+long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
+{
+    DWORD wanted = length < 0x40000000 ? static_cast<DWORD>(length) : 0x40000000;
+    DWORD got = 0;
+    OVERLAPPED at = {};
+    std::uint64_t position = static_cast<std::uint64_t>(file.start + offset);
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    if (ReadFile(Handle(file), buffer, wanted, &got, offset < 0 ? nullptr : &at))
+        return static_cast<long>(got);
+    DWORD error = GetLastError();
+    // The end of the file, or of a pipe whose writer is gone.
+    if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
+        return 0;
+    if (offset >= 0 && (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED))
+        return ReadNotByPosition;
+    return ReadFailed;
+}

@@ -1,0 +1,36 @@
+#include "../threads.h"
+
+#include <windows.h>
+
+namespace {
+
+DWORD WINAPI RunThread(LPVOID handle)
+{
+    ThreadHandle& thread = *static_cast<ThreadHandle*>(handle);
+    thread.routine(thread.argument);
+    return 0;
+}
+
+} // namespace
+
+std::size_t ThreadStackBytes()
+{
+    return 256 * 1024;
+}
+
+bool StartThread(ThreadHandle& thread, ThreadRoutine routine, void* argument, std::size_t stackBytes)
+{
+    thread = {0, routine, argument};
+    HANDLE handle = CreateThread(nullptr, stackBytes, RunThread, &thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (handle == nullptr)
+        return false;
+    thread.id = reinterpret_cast<std::uintptr_t>(handle);
+    return true;
+}
+
+void JoinThread(ThreadHandle& thread)
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(thread.id));
+    WaitForSingleObject(handle, INFINITE);
+    CloseHandle(handle);
+}
