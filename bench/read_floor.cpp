@@ -1,10 +1,12 @@
-// The reading floor: reads a file as letterchart does, by the number of
-// threads given, each taking chunks from a shared counter and reading them
-// by position into its own block, and counts nothing.
+// The reading floor: reads a file as letterchart does, by as many threads
+// as letterchart would start here (or the number given), each taking
+// chunks from a shared counter and reading them by position into its own
+// block, and counts nothing.
 #include <atomic>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/cpus.h"
 #include "platform/input_file.h"
 #include "platform/threads.h"
 #include "tally.h"
@@ -45,13 +47,15 @@ void ReadChunks(void* argument)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3)
+    if (argc != 2 && argc != 3)
         return 2;
-    int threads = std::atoi(argv[2]);
     Floor floor;
-    if (threads < 1 || !OpenInputFile(argv[1], floor.file))
+    if (!OpenInputFile(argv[1], floor.file))
         return 1;
     floor.size = RegularFileSize(floor.file);
+    int threads = argc == 3 ? std::atoi(argv[2]) : ThreadCount(floor.size, UsableCpuCount());
+    if (threads < 1)
+        return 2;
     floor.plan = PlanChunks(floor.size);
     floor.blockBytes = BlockBytesFor(threads);
     std::vector<ThreadHandle> handles(static_cast<std::size_t>(threads));

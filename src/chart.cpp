@@ -88,7 +88,7 @@ void DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters
     WriteAt(console, ScaleColumn, AxisRow, "-");
     WriteAt(console, AxisColumn, AxisRow, "+");
     WriteAt(console, AxisColumn, LetterRow, "|");
-    for (int letter = 0; letter < LetterCount; ++letter) {
+    for (int letter = 0; letter < AlphabetLength; ++letter) {
         int column = LetterColumn(layout, letter);
         MoveCursor(console, column, LetterRow);
         WriteText(console, "%c", Letters[letter]);

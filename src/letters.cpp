@@ -2,7 +2,7 @@
 
 void PrepareLetterTables(LetterLabels& Letters, LetterCounts& Counter)
 {
-    for (int k = 0; k < LetterCount; ++k) {
+    for (int k = 0; k < AlphabetLength; ++k) {
         Letters[k] = static_cast<char>('A' + k);
         Counter[k] = 0;
     }

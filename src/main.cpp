@@ -56,10 +56,10 @@ int ReportFileError(Console& console, int number, const char* path, const char* 
 
 TallyResult Tally(const char* path, LetterCounts& Counter)
 {
-    LetterCounter countLetters = FastestKernel().count;
+    CountingFunction kernel = FastestKernel().count;
     if (IsStandardInput(path))
-        return TallyStandardInput(countLetters, Counter);
-    return TallyFile(path, countLetters, Counter);
+        return TallyStandardInput(kernel, Counter);
+    return TallyFile(path, kernel, Counter);
 }
 
 int Chart(Console& console, const Arguments& arguments)

@@ -2,14 +2,12 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/cpus.h"
 #include "platform/threads.h"
 
 namespace {
 
-constexpr unsigned char EndOfData = 0x1A;
 // Blocks are whole multiples of this, which the kernels' steps divide.
 constexpr std::size_t SmallestBlockBytes = 64 * 1024;
 // Reading in turn makes do with a smaller block where memory is short.
@@ -18,7 +16,7 @@ constexpr std::size_t LeastBlockBytes = 4 * 1024;
 // What one chunk of the file gave: its letters up to its first 0x1A, and
 // whether it met one, or a read that failed.
 struct ChunkTally {
-    LetterCounts counts;
+    LetterCounts letters;
     bool ended;
     bool failed;
 };
@@ -27,7 +25,7 @@ struct ChunkTally {
 struct ChunkedRead {
     std::int64_t size;
     ChunkPlan plan;
-    LetterCounter countLetters;
+    CountingFunction kernel;
     std::size_t blockBytes;
     ChunkTally* chunks;
     std::atomic<std::int64_t> nextChunk;
@@ -46,13 +44,9 @@ struct ChunkReader {
 };
 
 // Counts the block up to its first 0x1A; returns whether it held one.
-bool CountBlock(const unsigned char* block, std::size_t length, LetterCounter countLetters, LetterCounts& counts)
+bool CountBlock(const unsigned char* block, std::size_t length, CountingFunction kernel, LetterCounts& counts)
 {
-    const void* end = std::memchr(block, EndOfData, length);
-    if (end != nullptr)
-        length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block);
-    countLetters(block, length, counts);
-    return end != nullptr;
+    return kernel(block, length, counts) < length;
 }
 
 // Memory that may not be had: a null pointer then, never an exception,
@@ -104,8 +98,7 @@ void CountChunk(ChunkReader& reader, std::int64_t chunk)
         if (got == 0)
             return;
         tally.failed = got < 0;
-        tally.ended = !tally.failed && CountBlock(reader.block, static_cast<std::size_t>(got), read.countLetters,
-                                                  tally.counts);
+        tally.ended = !tally.failed && CountBlock(reader.block, static_cast<std::size_t>(got), read.kernel, tally.letters);
         if (tally.failed || tally.ended) {
             NoteDataEnd(read, chunk);
             return;
@@ -131,8 +124,8 @@ TallyResult AddChunks(const ChunkTally* chunks, std::int64_t count, LetterCounts
     for (std::int64_t chunk = 0; chunk < count; ++chunk) {
         if (chunks[chunk].failed)
             return TallyResult::ReadFailed;
-        for (int k = 0; k < LetterCount; ++k)
-            Counter[k] += chunks[chunk].counts[k];
+        for (int k = 0; k < AlphabetLength; ++k)
+            Counter[k] += chunks[chunk].letters[k];
         if (chunks[chunk].ended)
             break;
     }
@@ -169,7 +162,7 @@ void JoinReaders(ChunkReader* readers, int started)
     }
 }
 
-TallyResult ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads, LetterCounter countLetters,
+TallyResult ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads, CountingFunction kernel,
                           LetterCounts& Counter)
 {
     ChunkReader* readers = Allocate<ChunkReader>(static_cast<std::size_t>(threads));
@@ -177,7 +170,7 @@ TallyResult ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads,
     if (readers == nullptr || block == nullptr) {
         std::free(readers);
         std::free(block);
-        return TallyInTurn(file, countLetters, Counter);
+        return TallyInTurn(file, kernel, Counter);
     }
     for (int reader = 0; reader < threads; ++reader)
         readers[reader].read = &read;
@@ -191,7 +184,7 @@ TallyResult ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads,
     // Positioned reads move nothing: reading in turn starts where the file
     // stood.
     if (read.notByPosition)
-        return TallyInTurn(file, countLetters, Counter);
+        return TallyInTurn(file, kernel, Counter);
     return AddChunks(read.chunks, read.plan.chunks, Counter);
 }
 
@@ -207,8 +200,8 @@ std::size_t BlockBytesFor(int threads)
 int ThreadCount(std::int64_t size, int cpus)
 {
     std::int64_t threads = size / BytesPerThread;
-    if (threads > cpus)
-        threads = cpus;
+    if (threads > std::int64_t{ThreadsPerCpu} * cpus)
+        threads = std::int64_t{ThreadsPerCpu} * cpus;
     if (threads > MaximumThreads)
         threads = MaximumThreads;
     return threads < 1 ? 1 : static_cast<int>(threads);
@@ -232,7 +225,7 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
     return {offset, size - offset <= plan.chunkBytes ? size : offset + plan.chunkBytes};
 }
 
-TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, LetterCounter countLetters,
+TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, CountingFunction kernel,
                           LetterCounts& Counter)
 {
     ChunkPlan plan = PlanChunks(size);
@@ -244,14 +237,14 @@ TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads,
         threads = 1;
     ChunkTally* chunks = Allocate<ChunkTally>(static_cast<std::size_t>(plan.chunks));
     if (chunks == nullptr)
-        return TallyInTurn(file, countLetters, Counter);
-    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
-    TallyResult result = ReadAllChunks(read, file, threads, countLetters, Counter);
+        return TallyInTurn(file, kernel, Counter);
+    ChunkedRead read{size, plan, kernel, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
+    TallyResult result = ReadAllChunks(read, file, threads, kernel, Counter);
     std::free(chunks);
     return result;
 }
 
-TallyResult TallyInTurn(const InputFile& file, LetterCounter countLetters, LetterCounts& Counter)
+TallyResult TallyInTurn(const InputFile& file, CountingFunction kernel, LetterCounts& Counter)
 {
     std::size_t blockBytes = TallyBlockBytes;
     unsigned char* block = LargestBlock(blockBytes);
@@ -263,37 +256,37 @@ TallyResult TallyInTurn(const InputFile& file, LetterCounter countLetters, Lette
         long got = ReadInputFile(file, block, blockBytes, -1);
         if (got < 0)
             result = TallyResult::ReadFailed;
-        if (got <= 0 || CountBlock(block, static_cast<std::size_t>(got), countLetters, counts))
+        if (got <= 0 || CountBlock(block, static_cast<std::size_t>(got), kernel, counts))
             break;
     }
     std::free(block);
     if (result == TallyResult::Complete)
-        for (int k = 0; k < LetterCount; ++k)
+        for (int k = 0; k < AlphabetLength; ++k)
             Counter[k] += counts[k];
     return result;
 }
 
-TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts& Counter)
+TallyResult TallyFile(const char* path, CountingFunction kernel, LetterCounts& Counter)
 {
     InputFile file;
     if (!OpenInputFile(path, file))
         return TallyResult::NotOpened;
-    return TallyOpenFile(file, countLetters, Counter);
+    return TallyOpenFile(file, kernel, Counter);
 }
 
-TallyResult TallyStandardInput(LetterCounter countLetters, LetterCounts& Counter)
+TallyResult TallyStandardInput(CountingFunction kernel, LetterCounts& Counter)
 {
     InputFile file;
     OpenStandardInput(file);
-    return TallyOpenFile(file, countLetters, Counter);
+    return TallyOpenFile(file, kernel, Counter);
 }
 
-TallyResult TallyOpenFile(InputFile& file, LetterCounter countLetters, LetterCounts& Counter)
+TallyResult TallyOpenFile(InputFile& file, CountingFunction kernel, LetterCounts& Counter)
 {
     std::int64_t size = RegularFileSize(file);
     int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
-    TallyResult result = threads > 1 ? TallyInChunks(file, size, threads, countLetters, Counter)
-                                     : TallyInTurn(file, countLetters, Counter);
+    TallyResult result = threads > 1 ? TallyInChunks(file, size, threads, kernel, Counter)
+                                     : TallyInTurn(file, kernel, Counter);
     CloseInputFile(file);
     return result;
 }

@@ -22,15 +22,18 @@ constexpr std::int64_t MaximumChunks = 1024;
 // Below this much of the file for each thread, a thread costs more in
 // starting than it saves.
 constexpr std::int64_t BytesPerThread = std::int64_t{4} << 20;
+// Threads for each CPU: a thread waits on the system's copy out of the page
+// cache, or on the disk, and another on the same CPU counts meanwhile.
+constexpr int ThreadsPerCpu = 2;
 
 // Adds the letters of the file at path to Counter, counting each block with
-// countLetters. A byte 0x1A ends the data, as the end of the file does. A
+// the kernel. A byte 0x1A ends the data, as the end of the file does. A
 // directory counts as a file that cannot be opened.
-TallyResult TallyFile(const char* path, LetterCounter countLetters, LetterCounts& Counter);
+TallyResult TallyFile(const char* path, CountingFunction kernel, LetterCounts& Counter);
 // The same for standard input, read from where it stands.
-TallyResult TallyStandardInput(LetterCounter countLetters, LetterCounts& Counter);
+TallyResult TallyStandardInput(CountingFunction kernel, LetterCounts& Counter);
 // The same for a file already open, which it closes.
-TallyResult TallyOpenFile(InputFile& file, LetterCounter countLetters, LetterCounts& Counter);
+TallyResult TallyOpenFile(InputFile& file, CountingFunction kernel, LetterCounts& Counter);
 
 // The block of each of so many threads: whole multiples of 64 KiB, which
 // the kernels' steps divide.
@@ -61,7 +64,7 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
 // the file in turn, and so is the result. A file that cannot be read by
 // position is read in turn; fewer threads run where the system refuses
 // them or their memory.
-TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, LetterCounter countLetters,
+TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, CountingFunction kernel,
                           LetterCounts& Counter);
 // Reads the file in turn from where it stands.
-TallyResult TallyInTurn(const InputFile& file, LetterCounter countLetters, LetterCounts& Counter);
+TallyResult TallyInTurn(const InputFile& file, CountingFunction kernel, LetterCounts& Counter);

@@ -86,7 +86,7 @@ void SetCounts(const std::vector<Occurrences>& occurrences, LetterCounts& counts
 testing::AssertionResult SameCounts(const LetterCounts& counted, const LetterCounts& expected)
 {
     testing::AssertionResult result = testing::AssertionSuccess();
-    for (int k = 0; k < LetterCount; ++k) {
+    for (int k = 0; k < AlphabetLength; ++k) {
         if (counted[k] == expected[k])
             continue;
         if (result)

@@ -36,9 +36,9 @@ protected:
     void ExpectSameCounts(const unsigned char* bytes, std::size_t length, const std::string& what)
     {
         LetterCounts expected = {};
-        CountLettersPortable(bytes, length, expected);
+        std::size_t expectedLength = CountLettersPortable(bytes, length, expected);
         LetterCounts counted = {};
-        GetParam().count(bytes, length, counted);
+        ASSERT_EQ(GetParam().count(bytes, length, counted), expectedLength) << what;
         ASSERT_TRUE(SameCounts(counted, expected)) << what;
     }
 };
@@ -48,14 +48,34 @@ TEST_P(KernelTest, CountsEveryByteValue)
     std::vector<unsigned char> bytes;
     for (int repeat = 0; repeat < 300; ++repeat)
         for (int value = 0; value < 256; ++value)
-            bytes.push_back(static_cast<unsigned char>(value));
-    ExpectSameCounts(bytes.data(), bytes.size(), "all byte values");
+            if (value != EndOfData)
+                bytes.push_back(static_cast<unsigned char>(value));
+    ExpectSameCounts(bytes.data(), bytes.size(), "all byte values but 0x1A");
+}
+
+// The count stops at the first 0x1A wherever it stands: at every position
+// of the widest kernel's vector (64 bytes) and of two of its steps (1 KiB
+// each), and around the chunks after which a kernel adds up its counters;
+// a second 0x1A after it changes nothing.
+TEST_P(KernelTest, StopsAtTheFirstEndOfData)
+{
+    std::vector<std::size_t> positions;
+    for (std::size_t position = 0; position < 2 * 1024 + 64; ++position)
+        positions.push_back(position);
+    for (std::size_t chunk : {255 * 256, 255 * 512, 255 * 1024})
+        for (std::size_t position : {chunk - 1, chunk, chunk + 1, 2 * chunk + 63})
+            positions.push_back(position);
+    for (std::size_t position : positions) {
+        std::size_t length = position < 4096 ? 4096 + 100 : 3 * 255 * 1024 + 100;
+        std::vector<unsigned char> bytes = MixedBytesEndingAt(length, 29, {position, length - 50});
+        ExpectSameCounts(bytes.data(), bytes.size(), "0x1A at " + std::to_string(position));
+    }
 }
 
 TEST_P(KernelTest, CountsEveryLengthAndStart)
 {
     // Past two of the widest kernel's 1 KiB steps, from each start in a cache line.
-    std::vector<unsigned char> bytes = MixedBytes(2200 + 64, 7);
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(2200 + 64, 7, {});
     for (std::size_t start = 0; start < 64; ++start)
         for (std::size_t length = 0; length + start <= bytes.size(); length += start == 0 ? 1 : 61)
             ExpectSameCounts(bytes.data() + start, length,
@@ -66,7 +86,7 @@ TEST_P(KernelTest, CountsAroundChunkBoundaries)
 {
     // A kernel sums its narrow counters into the counts every 255 steps of 16
     // vectors: 256 bytes, 512 bytes or 1 KiB.
-    std::vector<unsigned char> bytes = MixedBytes(3 * 255 * 1024 + 4096, 11);
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(3 * 255 * 1024 + 4096, 11, {});
     for (std::size_t chunk : {255 * 256, 255 * 512, 255 * 1024})
         for (std::size_t length : {chunk - 1, chunk, chunk + 1, 2 * chunk + 17, 3 * chunk})
             ExpectSameCounts(bytes.data(), length, "length " + std::to_string(length));
@@ -79,7 +99,7 @@ TEST_P(AnyKernelTest, CountsLongRunsOfOneLetter)
     for (char letter : {'a', 'p', 'Q', 'x', 'y', 'Z'}) {
         std::vector<unsigned char> bytes(5'000'003, static_cast<unsigned char>(letter));
         LetterCounts counted = {};
-        GetParam().count(bytes.data(), bytes.size(), counted);
+        EXPECT_EQ(GetParam().count(bytes.data(), bytes.size(), counted), bytes.size()) << "letter " << letter;
         LetterCounts expected = {};
         expected[(letter | 0x20) - 'a'] = 5'000'003;
         EXPECT_TRUE(SameCounts(counted, expected)) << "letter " << letter;

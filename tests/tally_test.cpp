@@ -322,7 +322,7 @@ TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
     }
 }
 
-TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndNoMoreThreadsThanCpus)
+TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpu)
 {
     const struct {
         std::int64_t size;
@@ -332,8 +332,9 @@ TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndNoMoreThreadsThanCpus)
         {0, 8, 1},
         {2 * BytesPerThread - 1, 8, 1},
         {2 * BytesPerThread, 8, 2},
-        {100 * BytesPerThread, 8, 8},
-        {100 * BytesPerThread, 1, 1},
+        {5 * BytesPerThread, 2, 4},
+        {100 * BytesPerThread, 8, 16},
+        {100 * BytesPerThread, 1, 2},
         {std::int64_t{1} << 50, 1000, MaximumThreads},
     };
     for (const auto& c : cases)

@@ -18,8 +18,8 @@ struct Avx2 : TwoInputLogic<Avx2> {
     static Vector Xor(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
     static Vector Subtract(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
     static Vector Add(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
-    // 0 to 15 become 0x70 to 0x7F; 16 and up 0x80 or more, which the shuffle
-    // turns into 0.
+    static Vector Min(Vector a, Vector b) { return _mm256_min_epu8(a, b); }
+    static bool HasZero(Vector v) { return _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())) != 0; }
     static Vector TableIndex(Vector v) { return _mm256_adds_epu8(v, Splat(0x70)); }
     static Vector Lookup(Vector table, Vector index) { return _mm256_shuffle_epi8(table, index); }
     static Vector Sad(Vector v) { return _mm256_sad_epu8(v, _mm256_setzero_si256()); }
@@ -33,7 +33,7 @@ struct Avx2 : TwoInputLogic<Avx2> {
 
 } // namespace
 
-void CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+std::size_t CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    CountBySlicing<Avx2>(bytes, length, counts);
+    return CountBySlicing<Avx2>(bytes, length, counts);
 }

@@ -26,8 +26,8 @@ struct Avx512bw {
     static Vector Majority(Vector a, Vector b, Vector c) { return _mm512_ternarylogic_epi64(a, b, c, 0xE8); }
     static Vector Subtract(Vector a, Vector b) { return _mm512_sub_epi8(a, b); }
     static Vector Add(Vector a, Vector b) { return _mm512_add_epi8(a, b); }
-    // 0 to 15 become 0x70 to 0x7F; 16 and up 0x80 or more, which the shuffle
-    // turns into 0.
+    static Vector Min(Vector a, Vector b) { return _mm512_min_epu8(a, b); }
+    static bool HasZero(Vector v) { return _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512()) != 0; }
     static Vector TableIndex(Vector v) { return _mm512_adds_epu8(v, Splat(0x70)); }
     static Vector Lookup(Vector table, Vector index) { return _mm512_shuffle_epi8(table, index); }
     static Vector Sad(Vector v) { return _mm512_sad_epu8(v, _mm512_setzero_si512()); }
@@ -45,7 +45,7 @@ struct Avx512bw {
 
 } // namespace
 
-void CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+std::size_t CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    CountBySlicing<Avx512bw>(bytes, length, counts);
+    return CountBySlicing<Avx512bw>(bytes, length, counts);
 }

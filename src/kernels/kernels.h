@@ -5,11 +5,11 @@
 // the count, and every other must give exactly its counts.
 //
 // To add a kernel, or an architecture:
-//   1. write its file here, with one function of the LetterCounter type
+//   1. write its file here, with one function of the CountingFunction type
 //      (sliced.h holds the bit-sliced count for any vector instruction set);
-//   2. give it one line in the table of registry.cpp, fastest first, naming
-//      the CpuFeature it needs (add the feature to cpu.h and cpu.cpp if it is
-//      new), and its declaration just above the table;
+//   2. declare it below, and give it one line in the table of registry.cpp,
+//      fastest first, naming the CpuFeature it needs (add the feature to
+//      cpu.h and cpu.cpp if it is new);
 //   3. list the file, with the compiler flags of its instruction set, where
 //      CMakeLists.txt lists the kernels of its architecture.
 // The tests and the fuzz target set every registered kernel that the
@@ -20,15 +20,25 @@
 #include "cpu.h"
 #include "letters.h"
 
-// Adds to counts the number of each letter A to Z, capital and small
-// together, in the bytes; every other byte is skipped.
-using LetterCounter = void (*)(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+// The byte that ends the data, as text mode reads a file on Windows.
+constexpr unsigned char EndOfData = 0x1A;
 
-void CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+// Adds to counts the number of each letter A to Z, capital and small
+// together, in the bytes before the first EndOfData (every other byte is
+// skipped), and returns how many bytes that is: length where there is no
+// EndOfData.
+using CountingFunction = std::size_t (*)(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+
+// The kernels, each in the file of its name, built where its architecture is.
+std::size_t CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+std::size_t CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+std::size_t CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+std::size_t CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+std::size_t CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 
 struct CountingKernel {
     const char* name;
-    LetterCounter count;
+    CountingFunction count;
     CpuFeature needs;
 };
 

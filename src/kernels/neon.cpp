@@ -18,6 +18,8 @@ struct Neon {
     static Vector Majority(Vector a, Vector b, Vector c) { return vbslq_u8(veorq_u8(a, b), c, a); }
     static Vector Subtract(Vector a, Vector b) { return vsubq_u8(a, b); }
     static Vector Add(Vector a, Vector b) { return vaddq_u8(a, b); }
+    static Vector Min(Vector a, Vector b) { return vminq_u8(a, b); }
+    static bool HasZero(Vector v) { return vminvq_u8(v) == 0; }
     // The table lookup itself gives 0 for an index of 16 or more.
     static Vector TableIndex(Vector v) { return v; }
     static Vector Lookup(Vector table, Vector index) { return vqtbl1q_u8(table, index); }
@@ -31,7 +33,7 @@ struct Neon {
 
 } // namespace
 
-void CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+std::size_t CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    CountBySlicing<Neon>(bytes, length, counts);
+    return CountBySlicing<Neon>(bytes, length, counts);
 }

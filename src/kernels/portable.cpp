@@ -1,6 +1,7 @@
 #include "kernels.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -24,15 +25,19 @@ void FillHistograms(const unsigned char* bytes, std::size_t length, ByteHistogra
 
 void AddLetters(const ByteHistograms& histograms, LetterCounts& counts)
 {
-    for (int k = 0; k < LetterCount; ++k)
+    for (int k = 0; k < AlphabetLength; ++k)
         for (const auto& histogram : histograms)
             counts[k] += histogram['A' + k] + histogram['a' + k];
 }
 
 } // namespace
 
-void CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+std::size_t CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
+    const void* end = std::memchr(bytes, EndOfData, length);
+    if (end != nullptr)
+        length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes);
+    std::size_t counted = length;
     while (length > 0) {
         std::size_t chunk = length < ChunkBytes ? length : ChunkBytes;
         ByteHistograms histograms = {};
@@ -41,4 +46,5 @@ void CountLettersPortable(const unsigned char* bytes, std::size_t length, Letter
         bytes += chunk;
         length -= chunk;
     }
+    return counted;
 }

@@ -1,10 +1,5 @@
 #include "kernels.h"
 
-void CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
-void CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
-void CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
-void CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
-
 namespace {
 
 constexpr CountingKernel Table[] = {

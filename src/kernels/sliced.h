@@ -5,14 +5,24 @@
 //   Vector; Load(p); Splat(byte); Table(16 bytes), the table in every lane;
 //   And, Or, Xor; Xor3(a, b, c) and Majority(a, b, c), bit by bit (from
 //   TwoInputLogic where the instruction set has no three-input logic);
-//   Subtract and Add (bytes, wrapping);
+//   Subtract and Add (bytes, wrapping); Min (unsigned bytes);
+//   HasZero(v): whether any byte is 0;
 //   TableIndex(v): per byte, an index that Lookup turns into the table's
-//   byte at v where v is 0 to 15, and into 0 where v is 16 or more;
+//   byte at v where v is 0 to 15, and into 0 where v is 16 or more (on x86,
+//   a saturating add of 0x70: 0 to 15 become 0x70 to 0x7F, 16 and up 0x80
+//   or more, which the shuffle turns into 0);
 //   Lookup(table, index);
 //   Sad(v): the sums of the bytes of each 64-bit lane, in that lane;
 //   Add64 (64-bit lanes); Sum64(v), the sum of the 64-bit lanes.
 // Everything stays internal to the including file, so that code built for one
 // instruction set is never merged with another's.
+//
+// The adder tree reads its vectors of letter bits from a source, which is
+// FirstPlanes or LastPlane below, or the carries of a round's steps:
+//   Planes, how many planes of eight letters it gives bits for;
+//   Bits(index): the bits of each plane for the index-th vector of the step;
+//   CountNibbles(): called after every VectorsPerNibbleCount vectors, for a
+//   source that counts in the nibbles of a byte beside its planes.
 //
 // The alphabet's first 24 letters are split into three planes of eight: a-h,
 // i-p and q-x. For one plane, each byte of the data becomes a byte with the
@@ -41,6 +51,16 @@
 #define LETTERCHART_INLINE inline
 #endif
 
+// Marks a step for llvm-mca, in the build that bench/kernel_speeds makes;
+// nothing elsewhere.
+#if defined(LETTERCHART_MCA)
+#define LETTERCHART_MCA_BEGIN() __asm__ volatile("# LLVM-MCA-BEGIN step")
+#define LETTERCHART_MCA_END() __asm__ volatile("# LLVM-MCA-END step")
+#else
+#define LETTERCHART_MCA_BEGIN()
+#define LETTERCHART_MCA_END()
+#endif
+
 namespace {
 
 constexpr int LettersPerPlane = 8;
@@ -59,6 +79,17 @@ constexpr std::size_t StepsPerChunk = 255;
 constexpr int VectorsPerNibbleCount = 8;
 constexpr unsigned char CountY = 0x01;
 constexpr unsigned char CountZ = 0x10;
+
+// The bounds that the count rests on, so that a change that breaks one
+// fails to build.
+static_assert(VectorsPerStep == 1 << StepLevels, "a step's tree fills its levels and carries out one vector");
+static_assert(StepsPerRound == 1 << RoundLevels, "a round's tree fills its levels and carries out one vector");
+static_assert(StepsPerChunk * VectorsPerStep < std::size_t{1} << Levels,
+              "the levels hold every byte of a chunk: each bit counts to at most 2^Levels - 1");
+static_assert(StepsPerChunk < std::size_t{1} << (RoundLevels + UpperLevels),
+              "the levels above a step's hold every carry of a chunk");
+static_assert(VectorsPerNibbleCount < 16 && VectorsPerStep % VectorsPerNibbleCount == 0,
+              "a nibble counts to 15, and its counts are added up within each step");
 
 // Xor3 and Majority built from two-input logic, for a Simd type that derives
 // from TwoInputLogic<itself>.
@@ -92,9 +123,9 @@ struct LevelCounts {
 template <typename Simd, int PlaneCount>
 struct StepCarries {
     static constexpr int Planes = PlaneCount;
-    PlaneBits<Simd, Planes> carries[StepsPerRound];
+    PlaneBits<Simd, Planes> ofStep[StepsPerRound];
 
-    LETTERCHART_INLINE PlaneBits<Simd, Planes> Bits(int index) { return carries[index]; }
+    LETTERCHART_INLINE PlaneBits<Simd, Planes> Bits(int index) { return ofStep[index]; }
     void CountNibbles() {}
 };
 
@@ -103,14 +134,13 @@ struct PlaneCounts {
     LevelCounts<Simd, Planes, StepLevels> step;
     LevelCounts<Simd, Planes, RoundLevels> round;
     LevelCounts<Simd, Planes, UpperLevels> upper;
-    StepCarries<Simd, Planes> carries;
 };
 
 template <typename Simd>
-LETTERCHART_INLINE typename Simd::Vector LetterIndex(const unsigned char* vector, char firstLetter)
+LETTERCHART_INLINE typename Simd::Vector LetterIndex(typename Simd::Vector bytes, char firstLetter)
 {
     // OR 0x20 turns A-Z into a-z and no other byte into a small letter.
-    typename Simd::Vector folded = Simd::Or(Simd::Load(vector), Simd::Splat(0x20));
+    typename Simd::Vector folded = Simd::Or(bytes, Simd::Splat(0x20));
     return Simd::TableIndex(Simd::Subtract(folded, Simd::Splat(firstLetter)));
 }
 
@@ -123,13 +153,15 @@ struct FirstPlanes {
 
     LETTERCHART_INLINE PlaneBits<Simd, Planes> Bits(int index)
     {
-        auto letter = LetterIndex<Simd>(data + index * sizeof(typename Simd::Vector), 'a');
+        auto letter = LetterIndex<Simd>(Simd::Load(data + index * sizeof(typename Simd::Vector)), 'a');
         return {{Simd::Lookup(tables[0], letter), Simd::Lookup(tables[1], letter)}};
     }
     void CountNibbles() {}
 };
 
-// The bits of q-x, and beside them y and z counted in the nibbles of a byte.
+// The bits of q-x, and beside them y and z counted in the nibbles of a byte;
+// and, as it reads, whether the data holds an EndOfData: a zero byte in
+// ends.
 template <typename Simd>
 struct LastPlane {
     static constexpr int Planes = 1;
@@ -141,10 +173,13 @@ struct LastPlane {
     // 16 times every z.
     typename Simd::Vector yzSums;
     typename Simd::Vector zSums;
+    typename Simd::Vector ends;
 
     LETTERCHART_INLINE PlaneBits<Simd, Planes> Bits(int index)
     {
-        auto letter = LetterIndex<Simd>(data + index * sizeof(typename Simd::Vector), 'q');
+        auto bytes = Simd::Load(data + index * sizeof(typename Simd::Vector));
+        ends = Simd::Min(ends, Simd::Xor(bytes, Simd::Splat(static_cast<char>(EndOfData))));
+        auto letter = LetterIndex<Simd>(bytes, 'q');
         nibbles = Simd::Add(nibbles, Simd::Lookup(yzTable, letter));
         return {{Simd::Lookup(table, letter)}};
     }
@@ -207,10 +242,10 @@ typename Simd::Vector RippleAdd(typename Simd::Vector (&levels)[Count], typename
 // Adds the carries of a round's steps into the levels above the steps': by
 // the second tree when the round is whole, else one by one.
 template <typename Simd, int Planes>
-void AddRound(PlaneCounts<Simd, Planes>& counts, int steps)
+void AddRound(PlaneCounts<Simd, Planes>& counts, StepCarries<Simd, Planes>& carries, int steps)
 {
     if (steps == StepsPerRound) {
-        PlaneBits<Simd, Planes> carry = AddVectors<Simd, StepsPerRound>(counts.round, counts.carries, 0);
+        PlaneBits<Simd, Planes> carry = AddVectors<Simd, StepsPerRound>(counts.round, carries, 0);
         for (int plane = 0; plane < Planes; ++plane)
             RippleAdd<Simd>(counts.upper.plane[plane], carry.plane[plane]);
         return;
@@ -218,7 +253,7 @@ void AddRound(PlaneCounts<Simd, Planes>& counts, int steps)
     for (int step = 0; step < steps; ++step)
         for (int plane = 0; plane < Planes; ++plane)
             RippleAdd<Simd>(counts.upper.plane[plane],
-                            RippleAdd<Simd>(counts.round.plane[plane], counts.carries.carries[step].plane[plane]));
+                            RippleAdd<Simd>(counts.round.plane[plane], carries.ofStep[step].plane[plane]));
 }
 
 template <typename Simd, typename Counts>
@@ -278,47 +313,75 @@ void ClearCounts(PlaneCounts<Simd, Planes>& counts)
     Clear<Simd>(counts.upper);
 }
 
-template <typename Simd>
-void CountChunk(const unsigned char* bytes, std::size_t steps, LetterCounts& counts)
+// Adds the chunk's steps into the counts of the source's planes, round
+// after round. Each source reads the chunk in a pass of its own, so that
+// only its own levels and tables need registers; the step's levels and the
+// carries are locals of their own, which the compiler can tell apart from
+// the counts and keep in registers.
+template <typename Simd, typename Source>
+void CountSteps(Source& source, PlaneCounts<Simd, Source::Planes>& counts, const unsigned char* bytes,
+                std::size_t steps)
 {
     using Vector = typename Simd::Vector;
-    FirstPlanes<Simd> first{bytes, {PlaneTable<Simd>(0), PlaneTable<Simd>(1)}};
-    alignas(16) unsigned char yz[16] = {};
-    yz['y' - 'q'] = CountY;
-    yz['z' - 'q'] = CountZ;
-    LastPlane<Simd> last{bytes, PlaneTable<Simd>(0), Simd::Table(yz), Simd::Splat(0), Simd::Splat(0), Simd::Splat(0)};
-    PlaneCounts<Simd, 2> firstCounts;
-    PlaneCounts<Simd, 1> lastCounts;
-    ClearCounts(firstCounts);
-    ClearCounts(lastCounts);
+    ClearCounts(counts);
+    LevelCounts<Simd, Source::Planes, StepLevels> levels = counts.step;
+    StepCarries<Simd, Source::Planes> carries;
     for (std::size_t done = 0; done < steps; done += StepsPerRound) {
         int round = steps - done < StepsPerRound ? static_cast<int>(steps - done) : StepsPerRound;
         for (int step = 0; step < round; ++step) {
-            first.data = last.data = bytes + (done + step) * VectorsPerStep * sizeof(Vector);
-            firstCounts.carries.carries[step] = AddVectors<Simd, VectorsPerStep>(firstCounts.step, first, 0);
-            lastCounts.carries.carries[step] = AddVectors<Simd, VectorsPerStep>(lastCounts.step, last, 0);
+            LETTERCHART_MCA_BEGIN();
+            source.data = bytes + (done + step) * VectorsPerStep * sizeof(Vector);
+            carries.ofStep[step] = AddVectors<Simd, VectorsPerStep>(levels, source, 0);
+            LETTERCHART_MCA_END();
         }
-        AddRound(firstCounts, round);
-        AddRound(lastCounts, round);
+        AddRound(counts, carries, round);
     }
+    counts.step = levels;
+}
+
+// Adds the letters of the chunk's steps to counts; false, adding nothing,
+// where the chunk holds an EndOfData. The pass that looks for one comes
+// first.
+template <typename Simd>
+bool CountChunk(const unsigned char* bytes, std::size_t steps, LetterCounts& counts)
+{
+    alignas(16) unsigned char yz[16] = {};
+    yz['y' - 'q'] = CountY;
+    yz['z' - 'q'] = CountZ;
+    LastPlane<Simd> last{bytes,          PlaneTable<Simd>(0), Simd::Table(yz), Simd::Splat(0),
+                         Simd::Splat(0), Simd::Splat(0),      Simd::Splat(-1)};
+    PlaneCounts<Simd, 1> lastCounts;
+    CountSteps(last, lastCounts, bytes, steps);
+    if (Simd::HasZero(last.ends))
+        return false;
+    FirstPlanes<Simd> first{bytes, {PlaneTable<Simd>(0), PlaneTable<Simd>(1)}};
+    PlaneCounts<Simd, 2> firstCounts;
+    CountSteps(first, firstCounts, bytes, steps);
     AddPlaneTotals(firstCounts, 0, 'a' - 'a', counts);
     AddPlaneTotals(firstCounts, 1, 'i' - 'a', counts);
     AddPlaneTotals(lastCounts, 0, 'q' - 'a', counts);
     std::int64_t zTimes16 = static_cast<std::int64_t>(Simd::Sum64(last.zSums));
     counts['y' - 'a'] += static_cast<std::int64_t>(Simd::Sum64(last.yzSums)) - zTimes16;
     counts['z' - 'a'] += zTimes16 / 16;
+    return true;
 }
 
 template <typename Simd>
-void CountBySlicing(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+std::size_t CountBySlicing(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
     constexpr std::size_t stepBytes = VectorsPerStep * sizeof(typename Simd::Vector);
     std::size_t steps = length / stepBytes;
     for (std::size_t done = 0; done < steps; done += StepsPerChunk) {
         std::size_t chunk = steps - done < StepsPerChunk ? steps - done : StepsPerChunk;
-        CountChunk<Simd>(bytes + done * stepBytes, chunk, counts);
+        const unsigned char* start = bytes + done * stepBytes;
+        if (CountChunk<Simd>(start, chunk, counts))
+            continue;
+        // The data ends in this chunk: its whole steps before the end, then
+        // the bytes left before it.
+        std::size_t before = CountLettersPortable(start, chunk * stepBytes, counts);
+        return done * stepBytes + before;
     }
-    CountLettersPortable(bytes + steps * stepBytes, length - steps * stepBytes, counts);
+    return steps * stepBytes + CountLettersPortable(bytes + steps * stepBytes, length - steps * stepBytes, counts);
 }
 
 } // namespace

@@ -15,8 +15,8 @@ struct Ssse3 : TwoInputLogic<Ssse3> {
     static Vector Xor(Vector a, Vector b) { return _mm_xor_si128(a, b); }
     static Vector Subtract(Vector a, Vector b) { return _mm_sub_epi8(a, b); }
     static Vector Add(Vector a, Vector b) { return _mm_add_epi8(a, b); }
-    // 0 to 15 become 0x70 to 0x7F; 16 and up 0x80 or more, which the shuffle
-    // turns into 0.
+    static Vector Min(Vector a, Vector b) { return _mm_min_epu8(a, b); }
+    static bool HasZero(Vector v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0; }
     static Vector TableIndex(Vector v) { return _mm_adds_epu8(v, Splat(0x70)); }
     static Vector Lookup(Vector table, Vector index) { return _mm_shuffle_epi8(table, index); }
     static Vector Sad(Vector v) { return _mm_sad_epu8(v, _mm_setzero_si128()); }
@@ -29,7 +29,7 @@ struct Ssse3 : TwoInputLogic<Ssse3> {
 
 } // namespace
 
-void CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+std::size_t CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    CountBySlicing<Ssse3>(bytes, length, counts);
+    return CountBySlicing<Ssse3>(bytes, length, counts);
 }
