@@ -11,10 +11,11 @@ namespace {
 
 const std::string Prompt = PromptRow;
 
-// The worked example on the grid, and the prompt on its row.
-std::string WorkedExampleScreen()
+// The worked example on the grid, and the prompt on its row, in a window
+// of so many rows.
+std::string WorkedExampleScreen(int rows = GridRows)
 {
-    return ExpectedScreen(16, (std::string(WorkedExampleRows) + "\n\n\n" + Prompt).c_str());
+    return ExpectedScreen(16, (std::string(WorkedExampleRows) + "\n\n\n" + Prompt).c_str(), rows);
 }
 
 struct WindowCase : NamedCase {
@@ -37,6 +38,12 @@ TerminalWindow WithoutSize()
     return window;
 }
 
+TerminalWindow WithEarlierText(TerminalWindow window)
+{
+    window.earlier = EarlierText;
+    return window;
+}
+
 // A terminal of the grid's size or larger that takes cursor moves gets the
 // chart drawn in place, the prompt on the last row.
 class DrawnTerminalTest : public testing::TestWithParam<WindowCase> {};
@@ -44,7 +51,7 @@ class DrawnTerminalTest : public testing::TestWithParam<WindowCase> {};
 TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
 {
     TerminalRun run = RunInTerminal({WriteFixture("worked", "Bab")}, GetParam().window);
-    EXPECT_EQ(run.screen, WorkedExampleScreen());
+    EXPECT_EQ(run.screen, WorkedExampleScreen(GetParam().window.rows));
     // Erasing the scrollback would take the user's history away.
     EXPECT_EQ(run.output.find("\x1b[3J"), std::string::npos);
     EXPECT_EQ(run.status, 0);
@@ -53,6 +60,8 @@ TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
 const WindowCase drawnTerminals[] = {
     {{"GridSized"}, Window(80, 24)},
     {{"SizeUnknown"}, WithoutSize()},
+    {{"OverEarlierText"}, WithEarlierText(Window(80, 24))},
+    {{"LargerOverEarlierText"}, WithEarlierText(Window(100, 30))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawnTerminalTest, testing::ValuesIn(drawnTerminals), CaseName<WindowCase>);
@@ -263,7 +272,7 @@ TEST(InformationTest, HelpBeginsWithTheUsageLine)
 
 TEST(TerminalTest, ShowsAnErrorAtTheTopLeftOfACleanScreen)
 {
-    TerminalRun run = RunInTerminal({});
+    TerminalRun run = RunInTerminal({}, WithEarlierText(Window(80, 24)));
     EXPECT_EQ(run.screen, ExpectedScreen(0, "ERROR (No. 1): Two (2) Command Line Parameters Required..."));
     EXPECT_EQ(run.status, 1);
 }
@@ -463,6 +472,8 @@ std::string NotFound(const std::string& shownPath)
 const std::string LongPath = "/nonexistent/" + std::string(20000, 'n');
 // The message fills a row of the grid exactly.
 const std::string RowWidePath = "/nonexistent/" + std::string(GridColumns - 32 - 13, 'r');
+// The blank before "Not Found" falls in the row's last column.
+const std::string BlankAtTheRowsEndPath = "/nonexistent/" + std::string(GridColumns - 23 - 13, 'b');
 
 const ErrorCase errors[] = {
     {{"NoArgument"}, {}, Usage},
@@ -482,6 +493,7 @@ const ErrorCase errors[] = {
      NotFound("/nonexistent/\\xC0\\xAF \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80 \\xE2\\x82.txt \\xA9 \\xC3")},
     {{"LongName"}, {LongPath}, NotFound(LongPath)},
     {{"NameFillsTheRow"}, {RowWidePath}, NotFound(RowWidePath)},
+    {{"RowWrapsAtABlank"}, {BlankAtTheRowsEndPath}, NotFound(BlankAtTheRowsEndPath)},
     {{"ReadFails"}, {"/proc/self/mem"}, "ERROR (No. 3): File (/proc/self/mem) Could Not Be Read\n"},
     {{"StandardInputFails"}, {"-"}, "ERROR (No. 3): File (-) Could Not Be Read\n", "/"},
 };

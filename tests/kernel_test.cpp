@@ -55,15 +55,15 @@ TEST_P(KernelTest, CountsEveryByteValue)
 
 // The count stops at the first 0x1A wherever it stands: at every position
 // of the widest kernel's vector (64 bytes) and of two of its steps (1 KiB
-// each), and around the chunks after which a kernel adds up its counters;
+// each), and around the batchs after which a kernel adds up its counters;
 // a second 0x1A after it changes nothing.
 TEST_P(KernelTest, StopsAtTheFirstEndOfData)
 {
     std::vector<std::size_t> positions;
     for (std::size_t position = 0; position < 2 * 1024 + 64; ++position)
         positions.push_back(position);
-    for (std::size_t chunk : {255 * 256, 255 * 512, 255 * 1024})
-        for (std::size_t position : {chunk - 1, chunk, chunk + 1, 2 * chunk + 63})
+    for (std::size_t batch : {255 * 256, 255 * 512, 255 * 1024})
+        for (std::size_t position : {batch - 1, batch, batch + 1, 2 * batch + 63})
             positions.push_back(position);
     for (std::size_t position : positions) {
         std::size_t length = position < 4096 ? 4096 + 100 : 3 * 255 * 1024 + 100;
@@ -82,13 +82,13 @@ TEST_P(KernelTest, CountsEveryLengthAndStart)
                              "start " + std::to_string(start) + ", length " + std::to_string(length));
 }
 
-TEST_P(KernelTest, CountsAroundChunkBoundaries)
+TEST_P(KernelTest, CountsAroundBatchBoundaries)
 {
     // A kernel sums its narrow counters into the counts every 255 steps of 16
     // vectors: 256 bytes, 512 bytes or 1 KiB.
     std::vector<unsigned char> bytes = MixedBytesEndingAt(3 * 255 * 1024 + 4096, 11, {});
-    for (std::size_t chunk : {255 * 256, 255 * 512, 255 * 1024})
-        for (std::size_t length : {chunk - 1, chunk, chunk + 1, 2 * chunk + 17, 3 * chunk})
+    for (std::size_t batch : {255 * 256, 255 * 512, 255 * 1024})
+        for (std::size_t length : {batch - 1, batch, batch + 1, 2 * batch + 17, 3 * batch})
             ExpectSameCounts(bytes.data(), length, "length " + std::to_string(length));
 }
 

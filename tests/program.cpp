@@ -148,6 +148,12 @@ bool PromptShown(const std::string& screen)
 
 } // namespace
 
+const char EarlierText[] =
+    "$ ls\r\nbook.txt  notes.txt  letters.txt  a-much-longer-name-that-fills-the-row.txt\r\n"
+    "$ cat notes.txt\r\nA line, and another, and one more to fill the screen.\r\n"
+    "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n"
+    "\x1b[12;30H$ letterchart";
+
 RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection)
 {
     int output[2], errors[2];
@@ -191,6 +197,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     vterm_set_utf8(emulator, 1);
     VTermScreen* screen = vterm_obtain_screen(emulator);
     vterm_screen_reset(screen, 1);
+    vterm_input_write(emulator, window.earlier, std::strlen(window.earlier));
 
     TerminalRun run{-1, "", "", "", 0, 0, false};
     if (*window.typed != '\0' && write(terminal, window.typed, std::strlen(window.typed)) < 0)

@@ -57,7 +57,12 @@ struct TerminalWindow {
     const char* pipedInput = nullptr;
     // Typed as soon as the program starts.
     const char* typed = "";
+    // What the terminal showed before the run, and where its cursor stood.
+    const char* earlier = "";
 };
+
+// A terminal full of a shell's earlier text, its cursor in mid-screen.
+extern const char EarlierText[];
 
 struct TerminalRun {
     int status;

@@ -6,8 +6,8 @@
 namespace {
 
 // Four histograms, filled in turn, so that runs of one byte value do not wait
-// on one counter; 32-bit entries hold any chunk of up to 1 GiB.
-constexpr std::size_t ChunkBytes = std::size_t{1} << 30;
+// on one counter; 32-bit entries hold any batch of up to 1 GiB.
+constexpr std::size_t BatchBytes = std::size_t{1} << 30;
 using ByteHistograms = std::uint32_t[4][256];
 
 void FillHistograms(const unsigned char* bytes, std::size_t length, ByteHistograms& histograms)
@@ -34,17 +34,18 @@ void AddLetters(const ByteHistograms& histograms, LetterCounts& counts)
 
 std::size_t CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    const void* end = std::memchr(bytes, EndOfData, length);
+    // Nothing to search may come as a null pointer, which memchr may not get.
+    const void* end = length > 0 ? std::memchr(bytes, EndOfData, length) : nullptr;
     if (end != nullptr)
         length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes);
     std::size_t counted = length;
     while (length > 0) {
-        std::size_t chunk = length < ChunkBytes ? length : ChunkBytes;
+        std::size_t batch = length < BatchBytes ? length : BatchBytes;
         ByteHistograms histograms = {};
-        FillHistograms(bytes, chunk, histograms);
+        FillHistograms(bytes, batch, histograms);
         AddLetters(histograms, counts);
-        bytes += chunk;
-        length -= chunk;
+        bytes += batch;
+        length -= batch;
     }
     return counted;
 }

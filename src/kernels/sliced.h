@@ -32,7 +32,8 @@
 // vectors into the four lowest levels and carries out one vector of 16s; the
 // same tree takes sixteen such carries into the next four levels, and a
 // ripple adds what carries out of those into the levels above. At the end of
-// a chunk each letter's count is read off its bit of every level.
+// a batch (up to 255 steps, which the levels hold) each letter's count is
+// read off its bit of every level.
 //
 // The work per byte is kept small: a byte's offset from 'a' is turned into
 // one table index that looks up both a-h and i-p, and its offset from 'q'
@@ -73,7 +74,7 @@ constexpr int RoundLevels = 4;
 // Four levels more hold up to 255 steps' carries.
 constexpr int UpperLevels = 4;
 constexpr int Levels = StepLevels + RoundLevels + UpperLevels;
-constexpr std::size_t StepsPerChunk = 255;
+constexpr std::size_t StepsPerBatch = 255;
 // y and z count in the low and high four bits of a byte: eight vectors at
 // most before those are added up.
 constexpr int VectorsPerNibbleCount = 8;
@@ -84,10 +85,10 @@ constexpr unsigned char CountZ = 0x10;
 // fails to build.
 static_assert(VectorsPerStep == 1 << StepLevels, "a step's tree fills its levels and carries out one vector");
 static_assert(StepsPerRound == 1 << RoundLevels, "a round's tree fills its levels and carries out one vector");
-static_assert(StepsPerChunk * VectorsPerStep < std::size_t{1} << Levels,
-              "the levels hold every byte of a chunk: each bit counts to at most 2^Levels - 1");
-static_assert(StepsPerChunk < std::size_t{1} << (RoundLevels + UpperLevels),
-              "the levels above a step's hold every carry of a chunk");
+static_assert(StepsPerBatch * VectorsPerStep < std::size_t{1} << Levels,
+              "the levels hold every byte of a batch: each bit counts to at most 2^Levels - 1");
+static_assert(StepsPerBatch < std::size_t{1} << (RoundLevels + UpperLevels),
+              "the levels above a step's hold every carry of a batch");
 static_assert(VectorsPerNibbleCount < 16 && VectorsPerStep % VectorsPerNibbleCount == 0,
               "a nibble counts to 15, and its counts are added up within each step");
 
@@ -313,8 +314,8 @@ void ClearCounts(PlaneCounts<Simd, Planes>& counts)
     Clear<Simd>(counts.upper);
 }
 
-// Adds the chunk's steps into the counts of the source's planes, round
-// after round. Each source reads the chunk in a pass of its own, so that
+// Adds the batch's steps into the counts of the source's planes, round
+// after round. Each source reads the batch in a pass of its own, so that
 // only its own levels and tables need registers; the step's levels and the
 // carries are locals of their own, which the compiler can tell apart from
 // the counts and keep in registers.
@@ -339,11 +340,11 @@ void CountSteps(Source& source, PlaneCounts<Simd, Source::Planes>& counts, const
     counts.step = levels;
 }
 
-// Adds the letters of the chunk's steps to counts; false, adding nothing,
-// where the chunk holds an EndOfData. The pass that looks for one comes
+// Adds the letters of the batch's steps to counts; false, adding nothing,
+// where the batch holds an EndOfData. The pass that looks for one comes
 // first.
 template <typename Simd>
-bool CountChunk(const unsigned char* bytes, std::size_t steps, LetterCounts& counts)
+bool CountBatch(const unsigned char* bytes, std::size_t steps, LetterCounts& counts)
 {
     alignas(16) unsigned char yz[16] = {};
     yz['y' - 'q'] = CountY;
@@ -371,14 +372,14 @@ std::size_t CountBySlicing(const unsigned char* bytes, std::size_t length, Lette
 {
     constexpr std::size_t stepBytes = VectorsPerStep * sizeof(typename Simd::Vector);
     std::size_t steps = length / stepBytes;
-    for (std::size_t done = 0; done < steps; done += StepsPerChunk) {
-        std::size_t chunk = steps - done < StepsPerChunk ? steps - done : StepsPerChunk;
+    for (std::size_t done = 0; done < steps; done += StepsPerBatch) {
+        std::size_t batch = steps - done < StepsPerBatch ? steps - done : StepsPerBatch;
         const unsigned char* start = bytes + done * stepBytes;
-        if (CountChunk<Simd>(start, chunk, counts))
+        if (CountBatch<Simd>(start, batch, counts))
             continue;
-        // The data ends in this chunk: its whole steps before the end, then
-        // the bytes left before it.
-        std::size_t before = CountLettersPortable(start, chunk * stepBytes, counts);
+        // The data ends in this batch, which is counted again up to the end
+        // the plain way: it happens once in a file at most.
+        std::size_t before = CountLettersPortable(start, batch * stepBytes, counts);
         return done * stepBytes + before;
     }
     return steps * stepBytes + CountLettersPortable(bytes + steps * stepBytes, length - steps * stepBytes, counts);
