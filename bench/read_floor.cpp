@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chunks.h"
 #include "platform/cpus.h"
 #include "platform/input_file.h"
 #include "platform/threads.h"

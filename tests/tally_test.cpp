@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "blocks.h"
+#include "chunks.h"
 #include "fixtures.h"
 #include "kernels/kernels.h"
 #include "tally.h"

@@ -1,0 +1,31 @@
+#pragma once
+
+// The blocks that the file is read into, and their counting.
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "kernels/kernels.h"
+#include "letters.h"
+
+// A file is read in blocks of up to this size, each thread into its own;
+// the blocks of all threads together stay within AllBlocksBytes, so that
+// memory stays small whatever the number of CPUs.
+constexpr std::size_t TallyBlockBytes = 256 * 1024;
+constexpr std::size_t AllBlocksBytes = 4 << 20;
+// Blocks are whole multiples of this, which the kernels' steps divide.
+constexpr std::size_t SmallestBlockBytes = 64 * 1024;
+
+// Memory that may not be had: a null pointer then, never an exception,
+// which itself needs memory to be thrown. Zeroed; freed with std::free.
+template <typename Thing>
+Thing* Allocate(std::size_t count)
+{
+    return static_cast<Thing*>(std::calloc(count, sizeof(Thing)));
+}
+
+// Counts the block up to its first 0x1A; returns whether it held one.
+inline bool CountBlock(const unsigned char* block, std::size_t length, CountingFunction kernel, LetterCounts& counts)
+{
+    return kernel(block, length, counts) < length;
+}
