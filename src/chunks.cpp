@@ -57,6 +57,7 @@ void CountChunk(ChunkReader& reader, std::int64_t chunk)
     ChunkTally& tally = read.chunks[chunk];
     ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
     bool last = chunk == read.plan.chunks - 1;
+    WillReadInputFile(reader.file, span.offset, span.end - span.offset);
     for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
         std::size_t wanted = read.blockBytes;
         if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)

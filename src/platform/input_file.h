@@ -35,6 +35,9 @@ void CloseInputFile(InputFile& file);
 // anything else (a pipe, a device). Files whose size the system does not
 // know, as under /proc, say 0.
 std::int64_t RegularFileSize(const InputFile& file);
+// Tells the system that the bytes from offset on, length of them, are about
+// to be read by position, so that it may fetch them from the disk at once.
+void WillReadInputFile(const InputFile& file, std::int64_t offset, std::int64_t length);
 // Reads up to length bytes from offset, counted from where reading began,
 // or, where offset is negative, from where the last such read ended.
 // Returns how many it read, 0 at the end of the file, ReadFailed or

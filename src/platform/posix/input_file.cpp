@@ -55,6 +55,16 @@ std::int64_t RegularFileSize(const InputFile& file)
     return status.st_size > file.start ? status.st_size - file.start : 0;
 }
 
+void WillReadInputFile(const InputFile& file, std::int64_t offset, std::int64_t length)
+{
+#if defined(POSIX_FADV_WILLNEED)
+    posix_fadvise(Descriptor(file), static_cast<off_t>(file.start + offset), static_cast<off_t>(length),
+                  POSIX_FADV_WILLNEED);
+#else
+    (void)file, (void)offset, (void)length;
+#endif
+}
+
 long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
     for (;;) {

@@ -74,6 +74,9 @@ std::int64_t RegularFileSize(const InputFile& file)
     return size.QuadPart > file.start ? size.QuadPart - file.start : 0;
 }
 
+// The system's own read-ahead serves a handle of each thread well enough.
+void WillReadInputFile(const InputFile&, std::int64_t, std::int64_t) {}
+
 long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
     DWORD wanted = length < 0x40000000 ? static_cast<DWORD>(length) : 0x40000000;
