@@ -38,7 +38,7 @@ int ReportWriteError(int error)
 }
 
 // Help and version go out as they are, with no clearing and no wait.
-int WriteText(const char* text)
+int WriteAnswer(const char* text)
 {
     errno = 0;
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0)
@@ -96,9 +96,9 @@ int main(int argc, char* argv[])
 {
     Arguments arguments = ReadArguments(argc, CommandLineArguments(argc, argv));
     if (arguments.request == Request::Help)
-        return WriteText(Usage);
+        return WriteAnswer(Usage);
     if (arguments.request == Request::Version)
-        return WriteText("letterchart " LETTERCHART_VERSION "\n");
+        return WriteAnswer("letterchart " LETTERCHART_VERSION "\n");
     // Out of the stack, which a small stack limit leaves too small for the
     // console's buffers.
     static Console console;

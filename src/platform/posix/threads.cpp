@@ -8,14 +8,8 @@
 namespace {
 
 // The address sanitizer keeps much of a thread's frames on its stack.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LETTERCHART_SANITIZED)
 constexpr std::size_t OwnStackBytes = std::size_t{2} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t OwnStackBytes = std::size_t{2} << 20;
-#else
-constexpr std::size_t OwnStackBytes = 64 * 1024;
-#endif
 #else
 constexpr std::size_t OwnStackBytes = 64 * 1024;
 #endif
