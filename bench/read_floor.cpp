@@ -1,72 +1,82 @@
-// The reading floor: reads a file as letterchart does, by as many threads
-// as letterchart would start here (or the number given), each taking
-// chunks from a shared counter and reading them by position into its own
-// block, and counts nothing.
+// The reading floor: reads a file by the threads given, each taking the
+// next chunk from a shared counter and reading it by position into a
+// page-aligned block of its own, as cat's buffer is, and counts nothing.
+// Nothing of letterchart's own code runs here: the plan of threads, blocks
+// and chunks comes on the command line (letterchart_read_plan prints
+// letterchart's), so that the floor is the system's copy alone.
+//   letterchart_read_floor FILE THREADS BLOCK_BYTES CHUNK_BYTES
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
-
-#include "chunks.h"
-#include "platform/cpus.h"
-#include "platform/input_file.h"
-#include "platform/threads.h"
-#include "tally.h"
 
 namespace {
 
 struct Floor {
-    InputFile file;
-    std::int64_t size;
-    ChunkPlan plan;
+    int file;
+    off_t size;
     std::size_t blockBytes;
-    std::atomic<std::int64_t> nextChunk{0};
+    off_t chunkBytes;
+    std::atomic<off_t> nextChunk{0};
     std::atomic<bool> failed{false};
 };
 
-void ReadChunks(void* argument)
+bool ReadSpan(const Floor& floor, unsigned char* block, off_t offset, off_t end)
 {
-    Floor& floor = *static_cast<Floor*>(argument);
-    std::vector<unsigned char> block(floor.blockBytes);
-    for (std::int64_t chunk; (chunk = floor.nextChunk.fetch_add(1)) < floor.plan.chunks;) {
-        ChunkSpan span = SpanOfChunk(floor.plan, floor.size, chunk);
-        for (std::int64_t offset = span.offset; offset < span.end;) {
-            std::int64_t left = span.end - offset;
-            long got = ReadInputFile(floor.file, block.data(),
-                                     left < static_cast<std::int64_t>(block.size()) ? static_cast<std::size_t>(left)
-                                                                                     : block.size(),
-                                     offset);
-            if (got <= 0) {
-                floor.failed = got < 0;
-                break;
-            }
-            offset += got;
-        }
+    while (offset < end) {
+        std::size_t wanted = end - offset < static_cast<off_t>(floor.blockBytes) ? static_cast<std::size_t>(end - offset)
+                                                                                : floor.blockBytes;
+        ssize_t got = pread(floor.file, block, wanted, offset);
+        if (got <= 0)
+            return got == 0;
+        offset += got;
     }
+    return true;
+}
+
+void ReadChunks(Floor& floor)
+{
+    void* block = nullptr;
+    if (posix_memalign(&block, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), floor.blockBytes) != 0) {
+        floor.failed = true;
+        return;
+    }
+    for (off_t chunk; (chunk = floor.nextChunk.fetch_add(1)) * floor.chunkBytes < floor.size;) {
+        off_t offset = chunk * floor.chunkBytes;
+        off_t end = floor.size - offset <= floor.chunkBytes ? floor.size : offset + floor.chunkBytes;
+        if (!ReadSpan(floor, static_cast<unsigned char*>(block), offset, end))
+            floor.failed = true;
+    }
+    std::free(block);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2 && argc != 3)
+    if (argc != 5)
         return 2;
     Floor floor;
-    if (!OpenInputFile(argv[1], floor.file))
+    floor.file = open(argv[1], O_RDONLY);
+    struct stat status;
+    if (floor.file < 0 || fstat(floor.file, &status) != 0)
         return 1;
-    floor.size = RegularFileSize(floor.file);
-    int threads = argc == 3 ? std::atoi(argv[2]) : ThreadCount(floor.size, UsableCpuCount());
-    if (threads < 1)
+    floor.size = status.st_size;
+    int threads = std::atoi(argv[2]);
+    floor.blockBytes = std::strtoul(argv[3], nullptr, 10);
+    floor.chunkBytes = std::strtoll(argv[4], nullptr, 10);
+    if (threads < 1 || floor.blockBytes == 0 || floor.chunkBytes <= 0)
         return 2;
-    floor.plan = PlanChunks(floor.size);
-    floor.blockBytes = BlockBytesFor(threads);
-    std::vector<ThreadHandle> handles(static_cast<std::size_t>(threads));
-    int started = 1;
-    while (started < threads && StartThread(handles[static_cast<std::size_t>(started)], ReadChunks, &floor,
-                                            ThreadStackBytes()))
-        ++started;
-    ReadChunks(&floor);
-    for (int thread = 1; thread < started; ++thread)
-        JoinThread(handles[static_cast<std::size_t>(thread)]);
-    CloseInputFile(floor.file);
+    std::vector<std::thread> others;
+    for (int thread = 1; thread < threads; ++thread)
+        others.emplace_back(ReadChunks, std::ref(floor));
+    ReadChunks(floor);
+    for (std::thread& thread : others)
+        thread.join();
+    close(floor.file);
     return floor.failed ? 1 : 0;
 }

@@ -16,8 +16,10 @@ constexpr std::size_t AllBlocksBytes = 4 << 20;
 // Blocks are whole multiples of this, which the kernels' steps divide.
 constexpr std::size_t SmallestBlockBytes = 64 * 1024;
 
-// Memory that may not be had: a null pointer then, never an exception,
-// which itself needs memory to be thrown. Zeroed; freed with std::free.
+// The blocks themselves come from AllocatePages (platform/memory.h). The
+// rest of a read's memory (its tallies, its readers) comes from here: a null
+// pointer where it may not be had, never an exception, which itself needs
+// memory to be thrown. Zeroed; freed with std::free.
 template <typename Thing>
 Thing* Allocate(std::size_t count)
 {

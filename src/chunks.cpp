@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "blocks.h"
+#include "platform/memory.h"
 #include "platform/threads.h"
 
 namespace {
@@ -112,13 +113,13 @@ int StartReaders(ChunkReader* readers, int wanted)
     int started = 1;
     for (; started < wanted; ++started) {
         ChunkReader& reader = readers[started];
-        reader.block = Allocate<unsigned char>(reader.read->blockBytes);
+        reader.block = AllocatePages(reader.read->blockBytes);
         if (reader.block == nullptr)
             break;
         OpenInputFileAgain(readers[0].file, reader.file);
         if (!StartThread(reader.thread, ReadChunks, &reader, ThreadStackBytes())) {
             CloseInputFile(reader.file);
-            std::free(reader.block);
+            FreePages(reader.block);
             break;
         }
     }
@@ -130,17 +131,17 @@ void JoinReaders(ChunkReader* readers, int started)
     for (int reader = 1; reader < started; ++reader) {
         JoinThread(readers[reader].thread);
         CloseInputFile(readers[reader].file);
-        std::free(readers[reader].block);
+        FreePages(readers[reader].block);
     }
 }
 
 ChunksRead ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads, LetterCounts& Counter)
 {
     ChunkReader* readers = Allocate<ChunkReader>(static_cast<std::size_t>(threads));
-    unsigned char* block = Allocate<unsigned char>(read.blockBytes);
+    unsigned char* block = AllocatePages(read.blockBytes);
     if (readers == nullptr || block == nullptr) {
         std::free(readers);
-        std::free(block);
+        FreePages(block);
         return ChunksRead::NotRead;
     }
     for (int reader = 0; reader < threads; ++reader)
@@ -150,7 +151,7 @@ ChunksRead ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads, 
     int started = StartReaders(readers, threads);
     ReadChunks(&readers[0]);
     JoinReaders(readers, started);
-    std::free(block);
+    FreePages(block);
     std::free(readers);
     if (read.notByPosition)
         return ChunksRead::NotRead;

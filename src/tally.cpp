@@ -1,10 +1,9 @@
 #include "tally.h"
 
-#include <cstdlib>
-
 #include "blocks.h"
 #include "chunks.h"
 #include "platform/cpus.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr std::size_t LeastBlockBytes = 4 * 1024;
 unsigned char* LargestBlock(std::size_t& bytes)
 {
     for (; bytes >= LeastBlockBytes; bytes /= 2)
-        if (unsigned char* block = Allocate<unsigned char>(bytes))
+        if (unsigned char* block = AllocatePages(bytes))
             return block;
     return nullptr;
 }
@@ -64,7 +63,7 @@ TallyResult TallyInTurn(const InputFile& file, CountingFunction kernel, LetterCo
         if (got <= 0 || CountBlock(block, static_cast<std::size_t>(got), kernel, counts))
             break;
     }
-    std::free(block);
+    FreePages(block);
     if (result == TallyResult::Complete)
         for (int k = 0; k < AlphabetLength; ++k)
             Counter[k] += counts[k];

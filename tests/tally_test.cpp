@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -254,6 +255,35 @@ TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
               TallyResult::Complete);
     CloseInputFile(file);
     EXPECT_TRUE(SameCounts(Counter, expected));
+}
+
+// Every block that a tally reads into starts on a page boundary, where the
+// system's copy out of the page cache is fastest: the kernel sees each
+// block from its start.
+std::atomic<int> blocksCounted{0};
+std::atomic<int> blocksOffPage{0};
+
+std::size_t CountNotingAlignment(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+{
+    ++blocksCounted;
+    if (reinterpret_cast<std::uintptr_t>(bytes) % static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)) != 0)
+        ++blocksOffPage;
+    return CountLettersPortable(bytes, length, counts);
+}
+
+TEST(BlockTest, StartsOnAPageBoundaryInTurnAndInChunks)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(Odd, 29, {});
+    std::string path = WriteFixture("aligned", std::string(bytes.begin(), bytes.end()));
+    InputFile file;
+    ASSERT_TRUE(OpenInputFile(path.c_str(), file));
+    LetterCounts inTurn = {}, inChunks = {};
+    EXPECT_EQ(TallyInTurn(file, CountNotingAlignment, inTurn), TallyResult::Complete);
+    EXPECT_EQ(TallyInChunks(file, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
+              TallyResult::Complete);
+    CloseInputFile(file);
+    EXPECT_GT(blocksCounted, 2 * static_cast<int>(Odd / TallyBlockBytes));
+    EXPECT_EQ(blocksOffPage, 0) << "of " << blocksCounted << " blocks";
 }
 
 // Reads that fail where they fail on a disk: this process's own memory,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,20 @@ namespace {
 int Descriptor(const InputFile& file)
 {
     return static_cast<int>(file.handle);
+}
+
+// Whether the byte at the position is in the page cache, as far as the
+// system tells without waiting; false where it cannot tell.
+bool IsCached(int descriptor, off_t position)
+{
+#if defined(RWF_NOWAIT)
+    unsigned char byte;
+    iovec into{&byte, 1};
+    return preadv2(descriptor, &into, 1, position, RWF_NOWAIT) == 1;
+#else
+    (void)descriptor, (void)position;
+    return false;
+#endif
 }
 
 } // namespace
@@ -55,11 +70,16 @@ std::int64_t RegularFileSize(const InputFile& file)
     return status.st_size > file.start ? status.st_size - file.start : 0;
 }
 
+// Asking costs a look-up of every page, which a file already in the page
+// cache does without: where the span's first and last bytes are there, the
+// rest is taken to be.
 void WillReadInputFile(const InputFile& file, std::int64_t offset, std::int64_t length)
 {
 #if defined(POSIX_FADV_WILLNEED)
-    posix_fadvise(Descriptor(file), static_cast<off_t>(file.start + offset), static_cast<off_t>(length),
-                  POSIX_FADV_WILLNEED);
+    off_t first = static_cast<off_t>(file.start + offset);
+    if (length > 0 && IsCached(Descriptor(file), first) && IsCached(Descriptor(file), first + length - 1))
+        return;
+    posix_fadvise(Descriptor(file), first, static_cast<off_t>(length), POSIX_FADV_WILLNEED);
 #else
     (void)file, (void)offset, (void)length;
 #endif

@@ -1,0 +1,14 @@
+#include "../memory.h"
+
+#include <windows.h>
+
+unsigned char* AllocatePages(std::size_t bytes)
+{
+    return static_cast<unsigned char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+void FreePages(unsigned char* pages)
+{
+    if (pages != nullptr)
+        VirtualFree(pages, 0, MEM_RELEASE);
+}
