@@ -3,10 +3,12 @@
 // The blocks that the file is read into, and their counting.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kernels/kernels.h"
 #include "letters.h"
+#include "platform/input_file.h"
 
 // A file is read in blocks of up to this size, each thread into its own;
 // the blocks of all threads together stay within AllBlocksBytes, so that
@@ -30,4 +32,18 @@ Thing* Allocate(std::size_t count)
 inline bool CountBlock(const unsigned char* block, std::size_t length, CountingFunction kernel, LetterCounts& counts)
 {
     return kernel(block, length, counts) < length;
+}
+
+// Reads as ReadInputFile does, but a read that fails is tried again for the
+// first half of what it asked, down to a single byte: every byte before a
+// fault is read, however the blocks fall, so that a 0x1A before it ends the
+// data as reading byte by byte would.
+inline long ReadWhatCanBeRead(const InputFile& file, unsigned char* block, std::size_t length, std::int64_t offset)
+{
+    for (;;) {
+        long got = ReadInputFile(file, block, length, offset);
+        if (got != ReadFailed || length == 1)
+            return got;
+        length /= 2;
+    }
 }

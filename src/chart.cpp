@@ -1,17 +1,23 @@
 #include "chart.h"
 
 #include <cinttypes>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 // The rows below the tallest bar: the axis, the letters, a blank row, the
-// legend, a blank row and the prompt.
+// legend, a blank row and the prompt; the prompt takes one more where it
+// does not fit the window's width (a legend that does not fit takes the
+// blank row above the prompt).
 constexpr int RowsBelowBars = 6;
+constexpr int PromptColumns = PromptColumn + sizeof Prompt - 1;
 // Narrower spacings and where they start to fit, widest first.
+constexpr int FewestColumns = 30;
 const struct {
     int letterSpacing;
     int columns;
-} Spacings[] = {{3, 80}, {2, 56}, {1, 30}};
+} Spacings[] = {{3, 80}, {2, 56}, {1, FewestColumns}};
 constexpr int FewestRows = 12;
 
 int LetterColumn(ChartLayout layout, int letter)
@@ -37,6 +43,20 @@ void WriteAt(Console& console, int column, int row, const char* text)
 {
     MoveCursor(console, column, row);
     WriteText(console, "%s", text);
+}
+
+// Where a text that starts in the column breaks to fit the layout: after its
+// last blank within the columns, or, where there is none, at their edge.
+std::size_t LineLength(ChartLayout layout, int column, const char* text)
+{
+    std::size_t room = layout.columns > column ? static_cast<std::size_t>(layout.columns - column) : 1;
+    std::size_t length = std::strlen(text);
+    if (length <= room)
+        return length;
+    for (std::size_t blank = room; blank > 0; --blank)
+        if (text[blank] == ' ')
+            return blank;
+    return room;
 }
 
 // A label of two digits starts one column further left, so that its last
@@ -68,9 +88,27 @@ ChartLayout FitLayout(int columns, int rows)
             break;
         }
     }
-    if (rows >= FewestRows && rows - RowsBelowBars < layout.tallestBar)
-        layout.tallestBar = rows - RowsBelowBars;
+    if (columns >= FewestColumns && columns < FullLayout.columns)
+        layout.columns = columns;
+    int rowsBelowBars = RowsBelowBars + (layout.columns < PromptColumns);
+    if (rows >= FewestRows && rows - rowsBelowBars < layout.tallestBar)
+        layout.tallestBar = rows - rowsBelowBars;
     return layout;
+}
+
+void WriteWithinColumns(Console& console, ChartLayout layout, int column, int row, const char* text)
+{
+    MoveCursor(console, column, row);
+    for (;;) {
+        std::size_t length = LineLength(layout, column, text);
+        WriteText(console, "%.*s", static_cast<int>(length), text);
+        text += length;
+        if (*text == ' ')
+            ++text;
+        if (*text == '\0')
+            return;
+        WriteText(console, "\n%*s", column, "");
+    }
 }
 
 std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar)
@@ -96,7 +134,8 @@ void DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters
         DrawBar(console, column, UnitsFor(Counter[letter], step));
     }
     if (step > 1) {
-        MoveCursor(console, ScaleColumn, LegendRow);
-        WriteText(console, "Each * stands for %" PRId64 " occurrences", step);
+        char legend[64];
+        std::snprintf(legend, sizeof legend, "Each * stands for %" PRId64 " occurrences", step);
+        WriteWithinColumns(console, layout, ScaleColumn, LegendRow, legend);
     }
 }

@@ -12,26 +12,37 @@ constexpr int LetterRow = 19;
 constexpr int AxisRow = 18;
 constexpr int FirstBarRow = 17;
 constexpr int LegendRow = 21;
+// The prompt that waits for the key, below the chart.
+constexpr int PromptColumn = 1;
+constexpr int PromptRow = 23;
+constexpr char Prompt[] = "..... Press 'ANY' Key To Continue .....";
 constexpr int ScaleColumn = 1;
 constexpr int AxisColumn = 2;
 // Letter k stands in column FirstLetterColumn + letterSpacing * k.
 constexpr int FirstLetterColumn = 4;
 
-// How the chart fits its window: the columns between two letters, and the
-// most units a bar may have.
+// How the chart fits its window: the columns between two letters, the most
+// units a bar may have, and the columns that the legend and the prompt may
+// take before they go on in the row below.
 struct ChartLayout {
     int letterSpacing;
     int tallestBar;
+    int columns;
 };
 
 // The 80x24 layout: letters three columns apart, bars up to row 0.
-constexpr ChartLayout FullLayout = {3, FirstBarRow + 1};
+constexpr ChartLayout FullLayout = {3, FirstBarRow + 1, 80};
 
 // The layout for a window of the size given: the letters closer together
 // in a narrow one and the bars lower in a short one, so that the chart and
-// the prompt below it show whole; the full layout where the window is too
-// small for either.
+// the prompt below it show whole, with no line wider than the window; the
+// full layout where the window is too small for either.
 ChartLayout FitLayout(int columns, int rows);
+
+// Writes the text from the cell given, broken at blanks where it would
+// pass the layout's columns, each further part on the row below from the
+// same column.
+void WriteWithinColumns(Console& console, ChartLayout layout, int column, int row, const char* text);
 
 // How many occurrences one asterisk stands for: 1 while the largest count
 // fits the bar's room, else the smallest of 2, 5, 10, 20, 50, ... that fits it.

@@ -63,7 +63,7 @@ void CountChunk(ChunkReader& reader, std::int64_t chunk)
         std::size_t wanted = read.blockBytes;
         if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)
             wanted = static_cast<std::size_t>(span.end - offset);
-        long got = ReadInputFile(reader.file, reader.block, wanted, offset);
+        long got = ReadWhatCanBeRead(reader.file, reader.block, wanted, offset);
         if (got == ReadNotByPosition) {
             read.notByPosition = true;
             return;

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int PromptColumn = 1;
-constexpr int PromptRow = 23;
-
 const char Usage[] =
     "Usage: letterchart [--] FILE\n"
     "       letterchart -\n"
@@ -28,8 +25,7 @@ const char Usage[] =
     "  --version    show the version and exit\n"
     "  --           end the options: the next argument is a file name\n"
     "\n"
-    "Exit status: 0 when the chart was drawn, 1 after an error message.\n"
-    "The manual: man letterchart\n";
+    "Exit status: 0 when the chart was drawn, 1 after an error message.\n";
 
 int ReportWriteError(int error)
 {
@@ -37,12 +33,15 @@ int ReportWriteError(int error)
     return 1;
 }
 
-// Help and version go out as they are, with no clearing and no wait.
-int WriteAnswer(const char* text)
+// Help and version go out as they are, with no clearing and no wait, through
+// the output that waits where a non-blocking pipe is full.
+int WriteAnswer(Output& output, const char* text, const char* more = "")
 {
-    errno = 0;
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0)
-        return ReportWriteError(errno != 0 ? errno : EIO);
+    OpenOutput(output);
+    WriteBytes(output, text, std::strlen(text));
+    WriteBytes(output, more, std::strlen(more));
+    if (int error = CloseOutput(output))
+        return ReportWriteError(error);
     return 0;
 }
 
@@ -56,13 +55,13 @@ int ReportFileError(Console& console, int number, const char* path, const char* 
 
 TallyResult Tally(const char* path, LetterCounts& Counter)
 {
-    CountingFunction kernel = FastestKernel().count;
+    CountingFunction count = FastestKernel().count;
     if (IsStandardInput(path))
-        return TallyStandardInput(kernel, Counter);
-    return TallyFile(path, kernel, Counter);
+        return TallyStandardInput(count, Counter);
+    return TallyFile(path, count, Counter);
 }
 
-int Chart(Console& console, const Arguments& arguments)
+int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layout)
 {
     if (arguments.request == Request::WrongArgumentCount) {
         WriteText(console, "ERROR (No. 1): Two (2) Command Line Parameters Required...\n");
@@ -81,33 +80,48 @@ int Chart(Console& console, const Arguments& arguments)
     case TallyResult::Complete:
         break;
     }
-    DrawChart(console, FitLayout(WindowColumns(console), WindowRows(console)), Letters, Counter);
-    if (IsInteractive(console)) {
-        MoveCursor(console, PromptColumn, PromptRow);
-        WriteText(console, "..... Press 'ANY' Key To Continue .....");
-        ReadCharacter(console);
-    }
+    DrawChart(console, layout, Letters, Counter);
     return 0;
+}
+
+// After the chart, and after a message in a console window that closes
+// when the run ends, the prompt waits for the key. Where nobody can answer
+// it, the cursor goes to the prompt's row, so that what the shell writes
+// next starts on a line of its own below the chart.
+void EndRun(Console& console, ChartLayout layout, int status)
+{
+    if (!IsInteractive(console)) {
+        if (status == 0)
+            MoveCursor(console, 0, PromptRow);
+        return;
+    }
+    if (status != 0 && !ConsoleIsOwnWindow())
+        return;
+    WriteWithinColumns(console, layout, PromptColumn, PromptRow, Prompt);
+    ReadCharacter(console);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    Arguments arguments = ReadArguments(argc, CommandLineArguments(argc, argv));
-    if (arguments.request == Request::Help)
-        return WriteAnswer(Usage);
-    if (arguments.request == Request::Version)
-        return WriteAnswer("letterchart " LETTERCHART_VERSION "\n");
+    ReportWriteLimitsAsErrors();
     // Out of the stack, which a small stack limit leaves too small for the
     // console's buffers.
     static Console console;
+    Arguments arguments = ReadArguments(argc, CommandLineArguments(argc, argv));
+    if (arguments.request == Request::Help)
+        return WriteAnswer(console.output, Usage, ManualLine());
+    if (arguments.request == Request::Version)
+        return WriteAnswer(console.output, "letterchart " LETTERCHART_VERSION "\n");
     // The data may come from standard input: the key then comes from the
     // terminal.
     bool dataOnStandardInput = arguments.request == Request::Chart && IsStandardInput(arguments.path);
     OpenConsole(console, dataOnStandardInput);
     ClearScreen(console);
-    int status = Chart(console, arguments);
+    ChartLayout layout = FitLayout(WindowColumns(console), WindowRows(console));
+    int status = ChartOrReport(console, arguments, layout);
+    EndRun(console, layout, status);
     if (int error = CloseConsole(console))
         return ReportWriteError(error);
     return status;

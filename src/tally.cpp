@@ -4,6 +4,7 @@
 #include "chunks.h"
 #include "platform/cpus.h"
 #include "platform/memory.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -18,6 +19,23 @@ unsigned char* LargestBlock(std::size_t& bytes)
         if (unsigned char* block = AllocatePages(bytes))
             return block;
     return nullptr;
+}
+
+// A tally, as the thread that runs it gets it.
+struct TallyTask {
+    InputFile* file;
+    CountingFunction count;
+    LetterCounts* Counter;
+    TallyResult result;
+};
+
+void RunTally(void* argument)
+{
+    TallyTask& task = *static_cast<TallyTask*>(argument);
+    std::int64_t size = RegularFileSize(*task.file);
+    int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
+    task.result = threads > 1 ? TallyInChunks(*task.file, size, threads, task.count, *task.Counter)
+                              : TallyInTurn(*task.file, task.count, *task.Counter);
 }
 
 } // namespace
@@ -57,7 +75,7 @@ TallyResult TallyInTurn(const InputFile& file, CountingFunction kernel, LetterCo
     LetterCounts counts = {};
     TallyResult result = TallyResult::Complete;
     for (;;) {
-        long got = ReadInputFile(file, block, blockBytes, -1);
+        long got = ReadWhatCanBeRead(file, block, blockBytes, -1);
         if (got < 0)
             result = TallyResult::ReadFailed;
         if (got <= 0 || CountBlock(block, static_cast<std::size_t>(got), kernel, counts))
@@ -81,16 +99,22 @@ TallyResult TallyFile(const char* path, CountingFunction kernel, LetterCounts& C
 TallyResult TallyStandardInput(CountingFunction kernel, LetterCounts& Counter)
 {
     InputFile file;
-    OpenStandardInput(file);
+    if (!OpenStandardInput(file))
+        return TallyResult::NotOpened;
     return TallyOpenFile(file, kernel, Counter);
 }
 
+// The count runs on a thread of its own, whose stack is the size that it
+// needs, whatever the process's stack limit leaves the first thread; on
+// this one where the system refuses a thread.
 TallyResult TallyOpenFile(InputFile& file, CountingFunction kernel, LetterCounts& Counter)
 {
-    std::int64_t size = RegularFileSize(file);
-    int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
-    TallyResult result = threads > 1 ? TallyInChunks(file, size, threads, kernel, Counter)
-                                     : TallyInTurn(file, kernel, Counter);
+    TallyTask task{&file, kernel, &Counter, TallyResult::Complete};
+    ThreadHandle thread;
+    if (StartThread(thread, RunTally, &task, ThreadStackBytes()))
+        JoinThread(thread);
+    else
+        RunTally(&task);
     CloseInputFile(file);
-    return result;
+    return task.result;
 }

@@ -143,8 +143,10 @@ TEST(FitLayoutTest, FitsTheLettersAndTheBarsToTheWindow)
         int tallestBar;
     } cases[] = {
         {80, 24, 3, 18}, {200, 60, 3, 18}, {79, 24, 2, 18}, {56, 24, 2, 18}, {55, 24, 1, 18},
-        {30, 24, 1, 18}, {29, 24, 3, 18}, {80, 23, 3, 17}, {100, 15, 3, 9},  {80, 12, 3, 6},
+        {40, 24, 1, 18}, {29, 24, 3, 18}, {80, 23, 3, 17}, {100, 15, 3, 9},  {80, 12, 3, 6},
         {80, 11, 3, 18}, {40, 12, 1, 6},
+        // Narrower than the prompt, which takes a second row.
+        {39, 24, 1, 17}, {30, 24, 1, 17}, {30, 25, 1, 18}, {39, 12, 1, 5},
     };
     for (const auto& c : cases) {
         ChartLayout layout = FitLayout(c.columns, c.rows);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +13,7 @@
 
 namespace {
 
-const std::string Prompt = PromptRow;
+const std::string Prompt = PromptLine;
 
 // The worked example on the grid, and the prompt on its row, in a window
 // of so many rows.
@@ -44,6 +48,12 @@ TerminalWindow WithEarlierText(TerminalWindow window)
     return window;
 }
 
+TerminalWindow NonBlocking(TerminalWindow window)
+{
+    window.nonBlocking = true;
+    return window;
+}
+
 // A terminal of the grid's size or larger that takes cursor moves gets the
 // chart drawn in place, the prompt on the last row.
 class DrawnTerminalTest : public testing::TestWithParam<WindowCase> {};
@@ -54,6 +64,7 @@ TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
     EXPECT_EQ(run.screen, WorkedExampleScreen(GetParam().window.rows));
     // Erasing the scrollback would take the user's history away.
     EXPECT_EQ(run.output.find("\x1b[3J"), std::string::npos);
+    EXPECT_TRUE(run.waitedAtPrompt);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -62,6 +73,7 @@ const WindowCase drawnTerminals[] = {
     {{"SizeUnknown"}, WithoutSize()},
     {{"OverEarlierText"}, WithEarlierText(Window(80, 24))},
     {{"LargerOverEarlierText"}, WithEarlierText(Window(100, 30))},
+    {{"NonBlocking"}, NonBlocking(Window(80, 24))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawnTerminalTest, testing::ValuesIn(drawnTerminals), CaseName<WindowCase>);
@@ -93,6 +105,7 @@ const WindowCase plainTerminals[] = {
     {{"EmptyTerm"}, Window(80, 24, "")},
     {{"OneRowShort"}, Window(80, 23)},
     {{"TooShortToFit"}, Window(80, 11)},
+    {{"NonBlockingPlain"}, NonBlocking(Window(80, 24, "dumb"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlainTerminalTest, testing::ValuesIn(plainTerminals), CaseName<WindowCase>);
@@ -111,7 +124,8 @@ TEST_P(EndOfInputTest, EndsThePromptsLine)
     std::istringstream lines(run.finalScreen);
     for (std::string line; std::getline(lines, line);)
         rows.push_back(line);
-    EXPECT_EQ(rows[run.finalRow - 1], Prompt);
+    // The prompt, and what was typed after it.
+    EXPECT_EQ(rows[run.finalRow - 1].rfind(Prompt, 0), 0u) << rows[run.finalRow - 1];
 }
 
 TerminalWindow Answering(TerminalWindow window, const char* answer)
@@ -139,11 +153,63 @@ TerminalWindow KeyFromAPipe()
 const WindowCase endsOfInput[] = {
     {{"CtrlD"}, Answering(Window(80, 24), "\x04")},
     {{"CtrlDOnAPlainTerminal"}, Answering(Window(80, 24, "dumb"), "\x04")},
+    {{"KeyThenCtrlD"}, Answering(Window(80, 24), "x\x04")},
+    {{"KeyThenCtrlDOnAPlainTerminal"}, Answering(Window(80, 24, "dumb"), "x\x04")},
     {{"InputAtItsEnd"}, InputAtEnd()},
     {{"KeyFromAPipe"}, KeyFromAPipe()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndOfInputTest, testing::ValuesIn(endsOfInput), CaseName<WindowCase>);
+
+std::vector<std::string> Rows(const std::string& screen)
+{
+    std::vector<std::string> rows;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    return rows;
+}
+
+// Where nobody can answer a prompt (no controlling terminal to read the key
+// from), there is none, and the cursor ends on a blank line below the chart,
+// where the shell's prompt goes.
+class NobodyToAnswerTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(NobodyToAnswerTest, EndsBelowTheChartWithoutAPrompt)
+{
+    TerminalWindow window = GetParam().window;
+    window.pipedInput = "Bab";
+    window.noControllingTerminal = true;
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.finalScreen.find(Prompt), std::string::npos);
+    std::vector<std::string> rows = Rows(run.finalScreen);
+    EXPECT_EQ(run.finalColumn, 0);
+    ASSERT_LT(run.finalRow, static_cast<int>(rows.size()));
+    EXPECT_EQ(rows[run.finalRow], "");
+    int letterRow = 0;
+    while (letterRow < run.finalRow && rows[letterRow].find(" A  B  C") == std::string::npos)
+        ++letterRow;
+    EXPECT_LT(letterRow, run.finalRow) << run.finalScreen;
+}
+
+const WindowCase nobodyToAnswer[] = {
+    {{"Drawn"}, Window(80, 24)},
+    {{"Plain"}, Window(80, 24, "dumb")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, NobodyToAnswerTest, testing::ValuesIn(nobodyToAnswer), CaseName<WindowCase>);
+
+TEST(TerminalTest, TakesTheWholeLineTypedAtThePrompt)
+{
+    static const std::string longLine = std::string(300, 'y') + "\r";
+    TerminalWindow window;
+    window.answer = longLine.c_str();
+    window.showLeftOver = true;
+    TerminalRun run = RunInTerminal({WriteFixture("long_line", "Bab")}, window);
+    EXPECT_NE(run.finalScreen.find("left over: 0 bytes"), std::string::npos) << run.finalScreen;
+    EXPECT_EQ(run.status, 0);
+}
 
 // A window too narrow or too short for the grid gets the plain text laid
 // out to fit it: every bar on its letter, no line wider than the window,
@@ -186,6 +252,78 @@ const FittedCase fittedCharts[] = {
  ..... Press 'ANY' Key To Continue .....)"},
     {{"FifteenRows"}, Window(100, 15), std::string(45, 'e') + std::string(21, 't'),
      std::string(FifteenRowChart) + "\n\n" + Prompt},
+    // Eighteen units would fit the grid, not the window: a step of 2.
+    {{"EighteenInFifteenRows"}, Window(100, 15), std::string(18, 'e'), R"(
+ 9|             *
+ 8|             *
+ 7|             *
+ 6|             *
+ 5|             *
+ 4|             *
+ 3|             *
+ 2|             *
+ 1|             *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+
+ Each * stands for 2 occurrences
+
+ ..... Press 'ANY' Key To Continue .....)"},
+    // Narrower than the prompt: it and the legend go on in the row below.
+    {{"ThirtyColumns"}, Window(30, 24), std::string(37, 'e') + "x", R"(
+ 8|     *
+ 7|     *
+ 6|     *
+ 5|     *
+ 4|     *
+ 3|     *
+ 2|     *
+ 1|     *                  *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
+
+ Each * stands for 5
+ occurrences
+ ..... Press 'ANY' Key To
+ Continue .....)"},
+    {{"ThirtyNineColumnsTwelveRows"}, Window(39, 12), std::string(45, 'e') + "t", R"(
+ 5|     *
+ 4|     *
+ 3|     *
+ 2|     *
+ 1|     *              *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
+
+ Each * stands for 10 occurrences
+
+ ..... Press 'ANY' Key To Continue
+ .....)"},
+    {{"ThirtyFiveColumnsFullHeight"}, Window(35, 24), std::string(17, 'q'), R"(
+17|                 *
+16|                 *
+15|                 *
+14|                 *
+13|                 *
+12|                 *
+11|                 *
+10|                 *
+ 9|                 *
+ 8|                 *
+ 7|                 *
+ 6|                 *
+ 5|                 *
+ 4|                 *
+ 3|                 *
+ 2|                 *
+ 1|                 *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
+
+
+
+ ..... Press 'ANY' Key To Continue
+ .....)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FittedChartTest, testing::ValuesIn(fittedCharts), CaseName<FittedCase>);
@@ -293,12 +431,14 @@ TEST_P(RedirectedChartTest, WritesThePlainChartWithoutPromptOrWait)
     EXPECT_EQ(run.status, 0);
 }
 
-Redirection InputFrom(const std::string& path)
+Redirection InputFrom(const std::string& path, long offset = 0)
 {
-    static std::vector<std::string> paths;
+    // A deque keeps its elements where they are as it grows.
+    static std::deque<std::string> paths;
     paths.push_back(path);
     Redirection redirection;
     redirection.inputPath = paths.back().c_str();
+    redirection.inputOffset = offset;
     return redirection;
 }
 
@@ -316,6 +456,7 @@ const RedirectedChartCase redirectedCharts[] = {
     {{"StandardInputFromAPipe"}, {"-"}, InputPiped("Bab")},
     {{"StandardInputFromAPipeWithEndOfData"}, {"-"}, InputPiped("B\nab\x1a" "zzz")},
     {{"StandardInputFromAFile"}, {"-"}, InputFrom(WriteFixture("standard_input", "Bab"))},
+    {{"StandardInputFromWhereItStands"}, {"-"}, InputFrom(WriteFixture("header_first", "Header\nBab"), 7)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RedirectedChartTest, testing::ValuesIn(redirectedCharts),
@@ -357,13 +498,14 @@ const LargeFile& Large()
     return large;
 }
 
-// Under a limit, the chart that the run draws without it and status 0, or
-// a numbered message and status 1: never a signal.
-testing::AssertionResult ChartOrMessage(const RedirectedRun& run, const std::string& chart)
+// Under a limit on memory, the chart that the run draws without it and
+// status 0, or message 4 and status 1: never a signal.
+testing::AssertionResult ChartOrWantOfMemory(const RedirectedRun& run, const std::string& path,
+                                             const std::string& chart)
 {
     if (run.status == 0 && run.output == chart)
         return testing::AssertionSuccess();
-    if (run.status == 1 && run.output.rfind("ERROR (No. ", 0) == 0)
+    if (run.status == 1 && run.output == "ERROR (No. 4): File (" + path + ") Could Not Be Read: Not Enough Memory\n")
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "status " << run.status << ", output " << run.output.substr(0, 200);
 }
@@ -378,18 +520,51 @@ protected:
     }
 };
 
-TEST_F(LimitTest, DrawsTheChartUnderEveryStackLimit)
+// Whether cat copies the file every time under the redirection's limits.
+bool CatRunsUnder(Redirection redirection, const std::string& path, int runs)
 {
-    for (std::size_t kib : {64, 96, 128, 192, 256, 512, 8192}) {
+    redirection.program = "/bin/cat";
+    for (int run = 0; run < runs; ++run)
+        if (RunRedirected({path}, redirection).status != 0)
+            return false;
+    return true;
+}
+
+// Every stack limit that cat runs under, from the smallest: where the stack
+// falls in memory changes from run to run, so each limit is tried often.
+TEST_F(LimitTest, DrawsTheChartUnderEveryStackLimitThatCatRunsUnder)
+{
+    constexpr int Runs = 12;
+    std::string small = WriteFixture("small_stack", "Bab");
+    int limitsTried = 0;
+    for (std::size_t kib : {8, 12, 16, 20, 24, 32, 48, 64, 128, 256, 8192}) {
         Redirection redirection;
         redirection.stackBytes = kib * 1024;
-        RedirectedRun small = RunRedirected({WriteFixture("small_stack", "Bab")}, redirection);
-        EXPECT_EQ(small.output, WorkedExampleRows) << kib << " KiB";
-        EXPECT_EQ(small.status, 0) << kib << " KiB";
+        if (!CatRunsUnder(redirection, small, Runs))
+            continue;
+        ++limitsTried;
+        for (int run = 0; run < Runs; ++run) {
+            RedirectedRun chart = RunRedirected({small}, redirection);
+            ASSERT_EQ(chart.output, WorkedExampleRows) << kib << " KiB, run " << run;
+            ASSERT_EQ(chart.status, 0) << kib << " KiB, run " << run;
+        }
         RedirectedRun large = RunRedirected({Large().path}, redirection);
         EXPECT_EQ(large.output, Large().chart) << kib << " KiB";
         EXPECT_EQ(large.status, 0) << kib << " KiB";
     }
+    EXPECT_GT(limitsTried, 5);
+}
+
+// Standard input that stands in mid-file is read from there on, in chunks
+// like a named file: a header of letters before it counts for nothing.
+TEST(LargeFileTest, IsReadOnStandardInputFromWhereItStands)
+{
+    std::string header = std::string(50, 'z') + "\n";
+    std::string bytes = header + std::string(20 << 20, '.') + "Bab";
+    RedirectedRun run =
+        RunRedirected({"-"}, InputFrom(WriteFixture("header_then_large", bytes), static_cast<long>(header.size())));
+    EXPECT_EQ(run.output, WorkedExampleRows);
+    EXPECT_EQ(run.status, 0);
 }
 
 // From a limit too small to load the program up to one where every thread
@@ -405,7 +580,7 @@ TEST_F(LimitTest, DrawsTheChartOrSaysSoUnderEveryAddressSpaceLimit)
         // Too small a space to load the program at all.
         if (run.status == 127 && run.output.empty())
             continue;
-        EXPECT_TRUE(ChartOrMessage(run, Large().chart)) << kib << " KiB";
+        EXPECT_TRUE(ChartOrWantOfMemory(run, Large().path, Large().chart)) << kib << " KiB";
         charts += run.status == 0;
     }
     EXPECT_GT(charts, 0);
@@ -422,32 +597,150 @@ TEST_F(LimitTest, CountsOnOneThreadWhenThreadsAreRefused)
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(RedirectedTest, WaitsWhileANonBlockingPipeIsFull)
+// Output to a non-blocking pipe that is full when the run starts, and read
+// only a while later, waits for room: it comes out whole, as to any pipe.
+struct FullPipeCase : NamedCase {
+    std::vector<std::string> arguments;
+};
+
+class FullPipeTest : public testing::TestWithParam<FullPipeCase> {};
+
+TEST_P(FullPipeTest, WaitsForRoom)
 {
-    // A message far longer than a pipe holds.
-    std::string path = "/nonexistent/" + std::string(100000, 'n');
+    RedirectedRun expected = RunRedirected(GetParam().arguments);
     Redirection redirection;
     redirection.nonBlocking = true;
+    redirection.fullAtStart = true;
     redirection.readDelay = std::chrono::milliseconds(200);
-    RedirectedRun run = RunRedirected({path}, redirection);
-    EXPECT_EQ(run.output, "ERROR (No. 2): File (" + path + ") Not Found\n");
+    RedirectedRun run = RunRedirected(GetParam().arguments, redirection);
+    EXPECT_EQ(run.output, expected.output);
     EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, expected.status);
+}
+
+const FullPipeCase fullPipes[] = {
+    // A message far longer than a pipe holds.
+    {{"LongMessage"}, {"/nonexistent/" + std::string(100000, 'n')}},
+    {{"Chart"}, {WriteFixture("full_pipe", "Bab")}},
+    {{"Help"}, {"--help"}},
+    {{"Version"}, {"--version"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FullPipeTest, testing::ValuesIn(fullPipes), CaseName<FullPipeCase>);
+
+// Reads that fail as a failing disk or file system fails them. A read that
+// fails is narrowed down to the byte that fails, so that every byte before
+// it is read: a 0x1A before that byte ends the data, and the chart is the
+// same on every number of CPUs.
+struct ReadFaultCase : NamedCase {
+    // Where the data has its one 0x1A; none where it is beyond the file.
+    std::size_t end;
+    std::string fault;
+    // The data comes on standard input.
+    bool onStandardInput = false;
+};
+
+class ReadFaultTest : public testing::TestWithParam<ReadFaultCase> {
+protected:
+    void SetUp() override
+    {
+#if defined(LETTERCHART_SANITIZED)
+        GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+    }
+};
+
+constexpr std::size_t FaultyFileBytes = 20 << 20;
+
+TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
+{
+    const ReadFaultCase& fault = GetParam();
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(FaultyFileBytes, 31, {});
+    std::string data(bytes.begin(), bytes.end());
+    bool ends = fault.end < data.size();
+    if (ends)
+        data[fault.end] = '\x1a';
+    std::string path = WriteFixture(fault.name, data);
+    std::string named = fault.onStandardInput ? "-" : path;
+    std::string expected =
+        ends ? RunRedirected({WriteFixture(std::string(fault.name) + "_up_to_end", data.substr(0, fault.end))}).output
+             : "ERROR (No. 3): File (" + named + ") Could Not Be Read\n";
+    for (int cpus : {1, 2, 3, 4, 8, 9, 11, 15}) {
+        Redirection redirection = fault.onStandardInput ? InputFrom(path) : Redirection{};
+        redirection.cpus = cpus;
+        redirection.environment = ReadFault(fault.fault);
+        RedirectedRun run = RunRedirected({named}, redirection);
+        EXPECT_EQ(run.output, expected) << cpus << " CPUs";
+        EXPECT_EQ(run.status, ends ? 0 : 1) << cpus << " CPUs";
+    }
+}
+
+std::string FaultAt(std::size_t byte)
+{
+    return "LETTERCHART_FAULT_AT=" + std::to_string(byte);
+}
+
+constexpr std::size_t NoEnd = SIZE_MAX;
+
+const ReadFaultCase readFaults[] = {
+    {{"EndJustBeforeTheFault"}, 9 * 1048576 + 70000, FaultAt(9 * 1048576 + 70001)},
+    {{"EndInTheFaultsBlock"}, 9 * 1048576 + 3, FaultAt(9 * 1048576 + 200000)},
+    {{"EndInAChunkBeforeTheFault"}, 4 * 1048576 + 3, FaultAt(13 * 1048576 + 5)},
+    {{"FaultBeforeAnyEnd"}, NoEnd, FaultAt(13 * 1048576 + 5)},
+    {{"FaultAtTheFirstByte"}, NoEnd, FaultAt(0)},
+    {{"FaultOnStandardInput"}, NoEnd, FaultAt(7 * 1048576), true},
+    {{"EndBeforeAFaultOnStandardInput"}, 7 * 1048576 - 1, FaultAt(7 * 1048576), true},
+    // A file system that refuses to read by position: read in turn.
+    {{"PositionedReadsInvalid"}, 5 * 1048576, "LETTERCHART_FAULT_POSITIONED=" + std::to_string(EINVAL)},
+    {{"PositionedReadsNotSeekable"}, 5 * 1048576, "LETTERCHART_FAULT_POSITIONED=" + std::to_string(ESPIPE)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), CaseName<ReadFaultCase>);
+
+TEST(RedirectedTest, WaitsForANonBlockingPipeThatIsEmptyForAWhile)
+{
+    Redirection redirection;
+    redirection.inputPath = nullptr;
+    redirection.inputBytes = "Bab";
+    redirection.inputDelay = std::chrono::milliseconds(200);
+    RedirectedRun run = RunRedirected({"-"}, redirection);
+    EXPECT_EQ(run.output, WorkedExampleRows);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// A write that fails ends the run with status 1 and says why, also where a
+// limit on the file's size would end it by a signal.
+struct WriteFailureCase : NamedCase {
+    std::string outputPath;
+    bool noFileSize;
+    std::string reason;
+};
+
+class WriteFailureTest : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailureTest, EndsWithStatusOneAndSaysWhy)
+{
+    Redirection redirection;
+    redirection.outputPath = GetParam().outputPath.c_str();
+    redirection.noFileSize = GetParam().noFileSize;
+    RedirectedRun run = RunRedirected({WriteFixture("to_write", "Bab")}, redirection);
+    EXPECT_EQ(run.errors, "letterchart: write error: " + GetParam().reason + "\n");
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(RedirectedTest, AFailedWriteEndsWithStatusOne)
-{
-    Redirection redirection;
-    redirection.outputPath = "/dev/full";
-    RedirectedRun run = RunRedirected({WriteFixture("full", "Bab")}, redirection);
-    EXPECT_EQ(run.errors, "letterchart: write error: No space left on device\n");
-    EXPECT_EQ(run.status, 1);
-}
+const WriteFailureCase writeFailures[] = {
+    {{"FullDisk"}, "/dev/full", false, "No space left on device"},
+    {{"FileSizeLimit"}, testing::TempDir() + "letterchart_size_limited", true, "File too large"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureTest, testing::ValuesIn(writeFailures), CaseName<WriteFailureCase>);
 
 struct ErrorCase : NamedCase {
     std::vector<std::string> arguments;
     std::string message;
     const char* inputPath = "/dev/null";
+    bool inputClosed = false;
 };
 
 class ErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -456,6 +749,7 @@ TEST_P(ErrorTest, WritesTheNumberedMessageAndEndsWithStatusOne)
 {
     Redirection redirection;
     redirection.inputPath = GetParam().inputPath;
+    redirection.inputClosed = GetParam().inputClosed;
     RedirectedRun run = RunRedirected(GetParam().arguments, redirection);
     EXPECT_EQ(run.output, GetParam().message);
     EXPECT_EQ(run.errors, "");
@@ -481,6 +775,8 @@ const ErrorCase errors[] = {
     {{"OnlyTheOptionsEnd"}, {"--"}, Usage},
     {{"TwoArgumentsAfterTheOptionsEnd"}, {"--", "a.txt", "b.txt"}, Usage},
     {{"HelpAfterTheOptionsEndIsAFile"}, {"--", "--help"}, NotFound("--help")},
+    {{"VersionAfterTheOptionsEndIsAFile"}, {"--", "--version"}, NotFound("--version")},
+    {{"SecondOptionsEndIsAFile"}, {"--", "--"}, NotFound("--")},
     {{"DashedNameIsAFile"}, {"-x"}, NotFound("-x")},
     {{"MissingFile"}, {"/nonexistent/book.txt"}, NotFound("/nonexistent/book.txt")},
     {{"Directory"}, {"/"}, NotFound("/")},
@@ -495,7 +791,8 @@ const ErrorCase errors[] = {
     {{"NameFillsTheRow"}, {RowWidePath}, NotFound(RowWidePath)},
     {{"RowWrapsAtABlank"}, {BlankAtTheRowsEndPath}, NotFound(BlankAtTheRowsEndPath)},
     {{"ReadFails"}, {"/proc/self/mem"}, "ERROR (No. 3): File (/proc/self/mem) Could Not Be Read\n"},
-    {{"StandardInputFails"}, {"-"}, "ERROR (No. 3): File (-) Could Not Be Read\n", "/"},
+    {{"DirectoryOnStandardInput"}, {"-"}, NotFound("-"), "/"},
+    {{"StandardInputClosed"}, {"-"}, NotFound("-"), nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTest, testing::ValuesIn(errors), CaseName<ErrorCase>);

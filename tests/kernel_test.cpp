@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,5 +119,40 @@ std::vector<CountingKernel> Kernels(bool withPortable)
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, testing::ValuesIn(Kernels(false)), KernelName);
 INSTANTIATE_TEST_SUITE_P(Kernels, AnyKernelTest, testing::ValuesIn(Kernels(true)), KernelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelTest);
+
+// The fastest kernel that each kind of processor has is the one chosen.
+struct MachineCase : NamedCase {
+    std::vector<CpuFeature> features;
+    const char* kernel;
+};
+
+std::vector<CpuFeature> machineFeatures;
+
+bool MachineHas(CpuFeature feature)
+{
+    return feature == CpuFeature::None ||
+           std::find(machineFeatures.begin(), machineFeatures.end(), feature) != machineFeatures.end();
+}
+
+class FastestKernelTest : public testing::TestWithParam<MachineCase> {};
+
+TEST_P(FastestKernelTest, IsChosenForEachKindOfProcessor)
+{
+    machineFeatures = GetParam().features;
+    EXPECT_STREQ(FastestKernelFor(MachineHas).name, GetParam().kernel);
+}
+
+const MachineCase machines[] = {
+#if defined(__x86_64__)
+    {{"Ssse3"}, {CpuFeature::Ssse3}, "ssse3"},
+    {{"Avx2"}, {CpuFeature::Ssse3, CpuFeature::Avx2}, "avx2"},
+    {{"Avx512bw"}, {CpuFeature::Ssse3, CpuFeature::Avx2, CpuFeature::Avx512bw}, "avx512bw"},
+#elif defined(__aarch64__)
+    {{"Arm64"}, {CpuFeature::Neon}, "neon"},
+#endif
+    {{"NoFeatures"}, {}, "portable"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Machines, FastestKernelTest, testing::ValuesIn(machines), CaseName<MachineCase>);
 
 } // namespace

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -31,9 +34,9 @@ const char* Program()
     return program != nullptr ? program : LETTERCHART_EXECUTABLE;
 }
 
-std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments)
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, const char* program = Program())
 {
-    std::vector<char*> vector{const_cast<char*>(Program())};
+    std::vector<char*> vector{const_cast<char*>(program)};
     for (const std::string& argument : arguments)
         vector.push_back(const_cast<char*>(argument.c_str()));
     vector.push_back(nullptr);
@@ -61,10 +64,24 @@ std::string ReadAll(int fd)
 
 void Limit(int resource, std::size_t bytes)
 {
-    if (bytes == 0)
-        return;
     rlimit limit{bytes, bytes};
     setrlimit(resource, &limit);
+}
+
+// Holds this process to the first cpus of the CPUs it may run on.
+void HoldToCpus(int cpus)
+{
+    cpu_set_t usable, held;
+    CPU_ZERO(&held);
+    if (sched_getaffinity(0, sizeof usable, &usable) != 0)
+        return;
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu) {
+        if (CPU_ISSET(cpu, &usable)) {
+            CPU_SET(cpu, &held);
+            ++taken;
+        }
+    }
+    sched_setaffinity(0, sizeof held, &held);
 }
 
 // A pipe's reading end that holds the bytes, its writing end closed.
@@ -79,19 +96,55 @@ int PipeHolding(const std::string& bytes)
     return ends[0];
 }
 
+// Standard input as the redirection asks, in the child.
+void RedirectInput(const Redirection& redirection, int delayedInput)
+{
+    if (redirection.inputClosed) {
+        close(0);
+        return;
+    }
+    int input = delayedInput >= 0              ? delayedInput
+                : redirection.inputPath != nullptr ? open(redirection.inputPath, O_RDONLY)
+                                                   : PipeHolding(redirection.inputBytes);
+    dup2(input, 0);
+    if (redirection.inputOffset != 0)
+        lseek(0, redirection.inputOffset, SEEK_SET);
+    if (delayedInput >= 0)
+        fcntl(0, F_SETFL, O_NONBLOCK);
+}
+
+// Fills the pipe that refuses writes once full; returns how many bytes.
+std::size_t Fill(int pipe)
+{
+    std::size_t filled = 0;
+    char bytes[4096] = {};
+    for (ssize_t written; (written = write(pipe, bytes, sizeof bytes)) > 0;)
+        filled += static_cast<std::size_t>(written);
+    return filled;
+}
+
 // In the child: standard output to the file or the pipe, errors to their
 // pipe, input as asked, then the program.
-[[noreturn]] void StartRedirected(std::vector<char*>& argv, const Redirection& redirection, int output, int errors)
+[[noreturn]] void StartRedirected(std::vector<char*>& argv, const Redirection& redirection, int output, int errors,
+                                  int delayedInput)
 {
     int target = redirection.outputPath != nullptr
                      ? open(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644)
                      : output;
-    dup2(redirection.inputPath != nullptr ? open(redirection.inputPath, O_RDONLY) : PipeHolding(redirection.inputBytes),
-         0);
+    RedirectInput(redirection, delayedInput);
+    std::signal(SIGPIPE, SIG_DFL);
     dup2(target, 1);
     dup2(errors, 2);
-    Limit(RLIMIT_STACK, redirection.stackBytes);
-    Limit(RLIMIT_AS, redirection.addressSpaceBytes);
+    if (redirection.stackBytes != 0)
+        Limit(RLIMIT_STACK, redirection.stackBytes);
+    if (redirection.addressSpaceBytes != 0)
+        Limit(RLIMIT_AS, redirection.addressSpaceBytes);
+    if (redirection.noFileSize)
+        Limit(RLIMIT_FSIZE, 0);
+    if (redirection.cpus > 0)
+        HoldToCpus(redirection.cpus);
+    for (const std::string& variable : redirection.environment)
+        putenv(const_cast<char*>(variable.c_str()));
     if (redirection.threadsRefused) {
         Limit(RLIMIT_NPROC, 1);
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
@@ -120,14 +173,45 @@ std::string TerminalText(VTermScreen* screen, const TerminalWindow& window)
     return rows;
 }
 
+// Whether the prompt stands whole on the screen, on its row or broken at
+// blanks over the rows below, as a narrow window has it.
 bool PromptShown(const std::string& screen)
 {
     std::istringstream rows(screen);
-    std::string row;
+    std::string row, text;
     while (std::getline(rows, row))
-        if (row == PromptRow)
-            return true;
-    return false;
+        if (!row.empty())
+            text += " " + row.substr(row.find_first_not_of(' '));
+    return text.find(PromptLine) != std::string::npos;
+}
+
+// In the child, once the program has ended with the status: what is left
+// of the typed input, and the status.
+[[noreturn]] void ShowLeftOver(int status)
+{
+    fcntl(0, F_SETFL, O_NONBLOCK);
+    char left[4096];
+    ssize_t length = read(0, left, sizeof left);
+    std::printf("left over: %zd bytes\r\n", length > 0 ? length : 0);
+    std::fflush(stdout);
+    _exit(status);
+}
+
+// Runs the program in a process of its own, as a shell would; the child
+// waits for it, then does what the window asks after it.
+void RunAsShellWould(std::vector<char*>& argv, const TerminalWindow& window)
+{
+    pid_t program = fork();
+    if (program == 0) {
+        if (window.noControllingTerminal)
+            setsid();
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = ExitStatus(program);
+    if (window.showLeftOver)
+        ShowLeftOver(status);
+    _exit(status);
 }
 
 // In the child: the terminal's kind, and input from the terminal, from
@@ -142,6 +226,10 @@ bool PromptShown(const std::string& screen)
         dup2(open("/dev/null", O_RDONLY), 0);
     if (window.pipedInput != nullptr)
         dup2(PipeHolding(window.pipedInput), 0);
+    if (window.nonBlocking)
+        fcntl(0, F_SETFL, O_NONBLOCK);
+    if (window.noControllingTerminal || window.showLeftOver)
+        RunAsShellWould(argv, window);
     execv(argv[0], argv.data());
     _exit(127);
 }
@@ -154,19 +242,41 @@ const char EarlierText[] =
     "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n"
     "\x1b[12;30H$ letterchart";
 
+std::vector<std::string> ReadFault(const std::string& fault)
+{
+    return {"LD_PRELOAD=" LETTERCHART_READ_FAULTS, fault};
+}
+
 RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection)
 {
-    int output[2], errors[2];
+    int output[2], errors[2], input[2] = {-1, -1};
     if (pipe(output) != 0 || pipe(errors) != 0)
+        return {-1, "", "pipe failed"};
+    bool delayedInput = redirection.inputDelay.count() > 0;
+    if (delayedInput && pipe(input) != 0)
         return {-1, "", "pipe failed"};
     if (redirection.nonBlocking)
         fcntl(output[1], F_SETFL, O_NONBLOCK);
-    std::vector<char*> argv = ArgumentVector(arguments);
+    std::size_t filled = redirection.fullAtStart ? Fill(output[1]) : 0;
+    std::vector<char*> argv =
+        ArgumentVector(arguments, redirection.program != nullptr ? redirection.program : Program());
     pid_t pid = fork();
-    if (pid == 0)
-        StartRedirected(argv, redirection, output[1], errors[1]);
+    if (pid == 0) {
+        if (delayedInput)
+            close(input[1]);
+        StartRedirected(argv, redirection, output[1], errors[1], input[0]);
+    }
     close(output[1]);
     close(errors[1]);
+    if (delayedInput) {
+        close(input[0]);
+        // A program that ended before its input came must not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::this_thread::sleep_for(redirection.inputDelay);
+        if (write(input[1], redirection.inputBytes.data(), redirection.inputBytes.size()) < 0)
+            perror("writing the delayed input");
+        close(input[1]);
+    }
     if (pid < 0) {
         close(output[0]);
         close(errors[0]);
@@ -174,7 +284,7 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Red
     }
     std::this_thread::sleep_for(redirection.readDelay);
     RedirectedRun run;
-    run.output = ReadAll(output[0]);
+    run.output = ReadAll(output[0]).substr(filled);
     run.errors = ReadAll(errors[0]);
     run.status = ExitStatus(pid);
     return run;

@@ -15,12 +15,17 @@ struct RedirectedRun {
 };
 
 struct Redirection {
+    // Another program to run instead of letterchart, such as cat.
+    const char* program = nullptr;
     // Standard output goes into this file; into a pipe when it is null.
     const char* outputPath = nullptr;
     // The pipe refuses writes instead of blocking them, and is read only
-    // after this long.
+    // after this long; it may already be full when the program starts.
     bool nonBlocking = false;
     std::chrono::milliseconds readDelay{0};
+    bool fullAtStart = false;
+    // Not a byte may be written to a file (ulimit -f 0).
+    bool noFileSize = false;
     // The limits of the program's stack and address space; 0 leaves a limit
     // as it is.
     std::size_t stackBytes = 0;
@@ -29,11 +34,24 @@ struct Redirection {
     // as a user who may have but one process (nobody, when the tests run as
     // root).
     bool threadsRefused = false;
-    // Standard input from this file, or, where it is null, from a pipe
-    // that holds inputBytes.
+    // The program runs on the first so many CPUs of the test's; 0 on all.
+    int cpus = 0;
+    // Set in the program's environment, as NAME=VALUE.
+    std::vector<std::string> environment;
+    // Standard input from this file, from where inputOffset stands, or,
+    // where it is null, from a pipe that holds inputBytes.
     const char* inputPath = "/dev/null";
+    long inputOffset = 0;
     std::string inputBytes;
+    // The pipe is non-blocking, and its bytes come only after this long.
+    std::chrono::milliseconds inputDelay{0};
+    // Standard input is closed.
+    bool inputClosed = false;
 };
+
+// The environment that loads tests/read_faults.cpp into the program, with
+// the fault given (NAME=VALUE, as that file names them).
+std::vector<std::string> ReadFault(const std::string& fault);
 
 // The status of a program that could not be started as asked.
 constexpr int NotStarted = 125;
@@ -59,6 +77,15 @@ struct TerminalWindow {
     const char* typed = "";
     // What the terminal showed before the run, and where its cursor stood.
     const char* earlier = "";
+    // The terminal does not block the program's reads: they fail at once
+    // while nothing has been typed.
+    bool nonBlocking = false;
+    // The program runs in a session of its own, with no controlling
+    // terminal, though its standard output is the terminal.
+    bool noControllingTerminal = false;
+    // Once the program has ended, what it left of the typed input is shown
+    // as "left over: N bytes", as a shell would read it next.
+    bool showLeftOver = false;
 };
 
 // A terminal full of a shell's earlier text, its cursor in mid-screen.

@@ -21,7 +21,7 @@ std::string JoinRows(const std::vector<std::string>& rows)
 
 } // namespace
 
-const char PromptRow[] = " ..... Press 'ANY' Key To Continue .....";
+const char PromptLine[] = " ..... Press 'ANY' Key To Continue .....";
 
 const char WorkedExampleRows[] = R"( 2|    *
  1| *  *

@@ -16,7 +16,7 @@ std::string ExpectedScreen(int firstRow, const char* rows, int screenRows = Grid
 std::string ScreenText(const Screen& screen);
 
 // The prompt, as it stands on its row from column 1.
-extern const char PromptRow[];
+extern const char PromptLine[];
 // The rows of the worked example's chart (A once, B twice), each ended by
 // a line feed.
 extern const char WorkedExampleRows[];

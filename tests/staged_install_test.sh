@@ -20,6 +20,14 @@ wide=$(awk 'length($0) > 80' <<<"$rendered")
 grep -q 'letterchart [0-9]' <<<"$rendered" || { echo "the manual page names no version"; exit 1; }
 
 printf 'Bab' > "$stage/bab.txt"
+# The manual page's example shows what its command prints.
+example=$(awk '/\$ letterchart bab.txt \| cut/ { indent = index($0, "$"); found = 1; next }
+    found && /^ *$/ { exit } found { print substr($0, indent) }' <<<"$rendered")
+printed=$(cd "$stage" && sed -n 's/^ *\$ letterchart bab.txt | //p' <<<"$rendered" |
+    { read -r filter; "$stage/usr/bin/letterchart" bab.txt < /dev/null | sh -c "$filter"; })
+[ -n "$example" ] && [ "$example" = "$printed" ] ||
+    { printf 'the manual page shows:\n%s\nthe command prints:\n%s\n' "$example" "$printed"; exit 1; }
+
 expected=' 2|    *
  1| *  *
  -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -

@@ -136,14 +136,14 @@ void MoveCursor(Console& console, int column, int row)
 
 void WriteText(Console& console, const char* format, ...)
 {
-    char text[4096];
     std::va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    int length = std::vsnprintf(console.text, sizeof console.text, format, arguments);
     va_end(arguments);
     if (length < 0)
         return;
-    Write(console, text, static_cast<std::size_t>(length) < sizeof text ? length : sizeof text - 1);
+    std::size_t formatted = static_cast<std::size_t>(length);
+    Write(console, console.text, formatted < sizeof console.text ? formatted : sizeof console.text - 1);
 }
 
 int ReadCharacter(Console& console)
@@ -151,10 +151,11 @@ int ReadCharacter(Console& console)
     if (DrawsInMemory(console))
         SendScreen(console);
     SendOutput(console.output);
-    int character = ReadKey(console.keys);
-    // A terminal echoes the user's Enter; a key from a file or a pipe, or the
-    // end of input, leaves the line to end here.
-    if (character == EOF || !KeyInputIsTerminal(console.keys))
+    bool lineEnded;
+    int character = ReadKey(console.keys, lineEnded);
+    // A terminal echoes the user's Enter; a key from a file or a pipe, or
+    // input that ended before a line end, leaves the line to end here.
+    if (!lineEnded || !KeyInputIsTerminal(console.keys))
         WriteBytes(console.output, "\n", 1);
     console.lineEndHeld = false;
     return character;

@@ -41,6 +41,9 @@ struct Console {
     int blankRowsHeld;
     bool lineEndHeld;
     Output output;
+    // Where WriteText formats, out of the stack, which a small stack limit
+    // leaves small.
+    char text[4096];
 };
 
 // Takes the kind of console that standard output is. The key that ends the
@@ -64,9 +67,9 @@ void MoveCursor(Console& console, int column, int row);
 // character. One call writes at most 4095 characters.
 void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 3);
 // Sends out everything written so far, then waits for one character of
-// the key input and returns it, or EOF. At the end of input, or after a key
-// from a file or a pipe, it ends the line that the cursor stands on, as the
-// user's Enter would have.
+// the key input and returns it, or EOF. At the end of input, after a key
+// from a file or a pipe, or after a key with no Enter, it ends the line that
+// the cursor stands on, as the user's Enter would have.
 int ReadCharacter(Console& console);
 
 // Sends out whatever has not gone out yet. Returns 0, or the errno of the

@@ -48,5 +48,7 @@ extern const CountingKernel* const CountingKernels;
 extern const int CountingKernelCount;
 
 bool RunsHere(const CountingKernel& kernel);
-// The fastest kernel that the processor running the program can execute.
+// The fastest kernel that a processor with the features that cpuHas says it
+// has can execute; FastestKernel, that of the processor running the program.
+const CountingKernel& FastestKernelFor(bool (*cpuHas)(CpuFeature));
 const CountingKernel& FastestKernel();

@@ -27,10 +27,15 @@ bool RunsHere(const CountingKernel& kernel)
     return CpuHas(kernel.needs);
 }
 
-const CountingKernel& FastestKernel()
+const CountingKernel& FastestKernelFor(bool (*cpuHas)(CpuFeature))
 {
     int kernel = 0;
-    while (!RunsHere(CountingKernels[kernel]))
+    while (!cpuHas(CountingKernels[kernel].needs))
         ++kernel;
     return CountingKernels[kernel];
+}
+
+const CountingKernel& FastestKernel()
+{
+    return FastestKernelFor(CpuHas);
 }

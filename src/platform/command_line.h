@@ -7,3 +7,5 @@ char** CommandLineArguments(int argc, char* argv[]);
 // Whether the argument asks for help in the platform's own way, beside
 // --help and -h.
 bool IsPlatformHelpOption(const char* argument);
+// The help's last line: where the full description is.
+const char* ManualLine();

@@ -24,8 +24,8 @@ constexpr long ReadNotByPosition = -2;
 // opened, or is a directory.
 bool OpenInputFile(const char* path, InputFile& file);
 // Standard input, as it stands: it is read from where it stands, and is
-// left open.
-void OpenStandardInput(InputFile& file);
+// left open. False when it is closed, or is a directory.
+bool OpenStandardInput(InputFile& file);
 // The same file once more, for a thread to read by position beside the
 // others; where the platform reads one handle from several threads at once,
 // or cannot open it again, the same handle.

@@ -25,6 +25,14 @@ struct KeyInput {
     bool owned;
 };
 
+// A write past a limit on the file's size (ulimit -f) fails as a write,
+// with its errno, instead of ending the process by a signal.
+void ReportWriteLimitsAsErrors();
+
+// Whether the output's console window was opened for this program alone,
+// as Windows opens one for a program started from Explorer, and closes
+// with it.
+bool ConsoleIsOwnWindow();
 // Whether standard output is a terminal (or console window).
 bool OutputIsTerminal();
 // Whether that terminal takes cursor moves: not one that declares itself
@@ -41,9 +49,10 @@ bool OpenKeyInput(KeyInput& keys, bool fromTerminal);
 void CloseKeyInput(KeyInput& keys);
 bool KeyInputIsTerminal(const KeyInput& keys);
 // Waits for a line (or whatever a file or a pipe holds) and returns its
-// first byte, or EOF at the end of input. A whole line is taken, so that
-// nothing the user typed is left over for the shell.
-int ReadKey(KeyInput& keys);
+// first byte, or EOF at the end of input; lineEnded tells whether a line end
+// came last. A whole line is taken however long, so that nothing the user
+// typed is left over for the shell.
+int ReadKey(KeyInput& keys, bool& lineEnded);
 
 void OpenOutput(Output& output);
 // Holds the bytes until they are sent. Bytes that fit the buffer are never

@@ -11,3 +11,8 @@ bool IsPlatformHelpOption(const char*)
 {
     return false;
 }
+
+const char* ManualLine()
+{
+    return "The manual: man letterchart\n";
+}

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "wait.h"
+
 namespace {
 
 int Descriptor(const InputFile& file)
@@ -44,10 +46,14 @@ bool OpenInputFile(const char* path, InputFile& file)
     return true;
 }
 
-void OpenStandardInput(InputFile& file)
+bool OpenStandardInput(InputFile& file)
 {
+    struct stat status;
+    if (fstat(STDIN_FILENO, &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
     off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
     file = {STDIN_FILENO, false, start > 0 ? start : 0};
+    return true;
 }
 
 void OpenInputFileAgain(const InputFile& file, InputFile& again)
@@ -94,6 +100,10 @@ long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t len
             return static_cast<long>(got);
         if (errno == EINTR)
             continue;
+        if (WouldBlock(errno)) {
+            WaitUntilReady(Descriptor(file), POLLIN);
+            continue;
+        }
         // A pipe, or a file that its file system will not read by position.
         if (offset >= 0 && (errno == ESPIPE || errno == EINVAL))
             return ReadNotByPosition;

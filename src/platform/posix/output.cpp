@@ -1,25 +1,21 @@
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "../output.h"
+#include "wait.h"
 
 namespace {
 
-// A standard output that is non-blocking may refuse bytes for a while; the
-// write waits for room instead of failing.
-void WaitForRoom()
-{
-    pollfd output{STDOUT_FILENO, POLLOUT, 0};
-    while (poll(&output, 1, -1) < 0 && errno == EINTR) {
-    }
-}
+// The first descriptor above standard error: a terminal opened while
+// standard input is closed must not take its place.
+constexpr int FirstFreeDescriptor = 3;
 
 int Descriptor(const KeyInput& keys)
 {
@@ -37,12 +33,22 @@ void SendBytes(Output& output, const char* bytes, std::size_t length)
             length -= static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EINTR) {
             continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WaitForRoom();
+        } else if (written < 0 && WouldBlock(errno)) {
+            WaitUntilReady(STDOUT_FILENO, POLLOUT);
         } else {
             output.error = written < 0 ? errno : EIO;
         }
     }
+}
+
+void ReportWriteLimitsAsErrors()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool ConsoleIsOwnWindow()
+{
+    return false;
 }
 
 bool OutputIsTerminal()
@@ -69,8 +75,14 @@ bool ReadTerminalSize(int& columns, int& rows)
 bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
 {
     keys.owned = fromTerminal;
-    keys.handle = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
-    return keys.handle >= 0;
+    int descriptor = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    if (fromTerminal && descriptor >= 0 && descriptor < FirstFreeDescriptor) {
+        int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, FirstFreeDescriptor);
+        close(descriptor);
+        descriptor = moved;
+    }
+    keys.handle = descriptor;
+    return descriptor >= 0;
 }
 
 void CloseKeyInput(KeyInput& keys)
@@ -84,15 +96,27 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return isatty(Descriptor(keys)) == 1;
 }
 
-int ReadKey(KeyInput& keys)
+int ReadKey(KeyInput& keys, bool& lineEnded)
 {
     unsigned char line[256];
+    int key = EOF;
+    lineEnded = false;
     for (;;) {
         ssize_t got = read(Descriptor(keys), line, sizeof line);
-        if (got > 0)
-            return line[0];
-        if (got == 0 || errno != EINTR)
-            return EOF;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && WouldBlock(errno)) {
+            WaitUntilReady(Descriptor(keys), POLLIN);
+            continue;
+        }
+        if (got <= 0)
+            return key;
+        if (key == EOF)
+            key = line[0];
+        lineEnded = line[got - 1] == '\n';
+        // A read that fills the buffer with no line end: the line goes on.
+        if (lineEnded || static_cast<std::size_t>(got) < sizeof line)
+            return key;
     }
 }
 

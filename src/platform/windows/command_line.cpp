@@ -30,19 +30,25 @@ char** CommandLineArguments(int argc, char* argv[])
     char** arguments = wide != nullptr && count == argc
                            ? static_cast<char**>(std::malloc((static_cast<std::size_t>(argc) + 1) * sizeof(char*)))
                            : nullptr;
-    if (arguments == nullptr)
-        return argv;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 0; arguments != nullptr && i < argc; ++i) {
         arguments[i] = Utf8Copy(wide[i]);
         if (arguments[i] == nullptr)
-            return argv;
+            arguments = nullptr;
     }
+    if (wide != nullptr)
+        LocalFree(wide);
+    if (arguments == nullptr)
+        return argv;
     arguments[argc] = nullptr;
-    LocalFree(wide);
     return arguments;
 }
 
 bool IsPlatformHelpOption(const char* argument)
 {
     return std::strcmp(argument, "/?") == 0;
+}
+
+const char* ManualLine()
+{
+    return "More in README.txt, beside letterchart.exe.\n";
 }

@@ -39,12 +39,18 @@ bool OpenInputFile(const char* path, InputFile& file)
     return true;
 }
 
-void OpenStandardInput(InputFile& file)
+bool OpenStandardInput(InputFile& file)
 {
     HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        (GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0))
+        return false;
     LARGE_INTEGER none = {}, start = {};
     bool positioned = GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, none, &start, FILE_CURRENT);
     file = {Opened(handle), false, positioned ? start.QuadPart : 0};
+    return true;
 }
 
 // The system reads a synchronous handle for one thread at a time: each
@@ -91,7 +97,10 @@ long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t len
     // The end of the file, or of a pipe whose writer is gone.
     if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
         return 0;
-    if (offset >= 0 && (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED))
+    // What the system says of a handle that it cannot read at an offset:
+    // Wine says ERROR_INVALID_FUNCTION of a Unix file that cannot seek.
+    if (offset >= 0 &&
+        (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION))
         return ReadNotByPosition;
     return ReadFailed;
 }

@@ -47,6 +47,16 @@ void SendBytes(Output& output, const char* bytes, std::size_t length)
         output.error = errno != 0 ? errno : EIO;
 }
 
+// A file size limit is a Unix matter.
+void ReportWriteLimitsAsErrors() {}
+
+// A console shared with a shell lists the shell too.
+bool ConsoleIsOwnWindow()
+{
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
 bool OutputIsTerminal()
 {
     DWORD mode;
@@ -63,8 +73,10 @@ bool ReadTerminalSize(int& columns, int& rows)
     CONSOLE_SCREEN_BUFFER_INFO screen;
     if (!GetConsoleScreenBufferInfo(StandardOutput(), &screen))
         return false;
-    columns = screen.dwSize.X;
-    rows = screen.dwSize.Y;
+    // The window, not the screen buffer behind it, which may hold thousands
+    // of rows.
+    columns = screen.srWindow.Right - screen.srWindow.Left + 1;
+    rows = screen.srWindow.Bottom - screen.srWindow.Top + 1;
     return true;
 }
 
@@ -90,13 +102,22 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return GetConsoleMode(Handle(keys), &mode) != 0;
 }
 
-int ReadKey(KeyInput& keys)
+int ReadKey(KeyInput& keys, bool& lineEnded)
 {
     unsigned char line[256];
-    DWORD got = 0;
-    if (!ReadFile(Handle(keys), line, sizeof line, &got, nullptr) || got == 0)
-        return EOF;
-    return line[0];
+    int key = EOF;
+    lineEnded = false;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(Handle(keys), line, sizeof line, &got, nullptr) || got == 0)
+            return key;
+        if (key == EOF)
+            key = line[0];
+        lineEnded = line[got - 1] == '\n';
+        // A read that fills the buffer with no line end: the line goes on.
+        if (lineEnded || got < sizeof line)
+            return key;
+    }
 }
 
 void ClearTerminal(Output& output)
