@@ -18,6 +18,16 @@ std::intptr_t Opened(HANDLE handle)
     return reinterpret_cast<std::intptr_t>(handle);
 }
 
+// A directory, or a closed standard input as Wine hands it on, is a disk
+// handle that refuses even a read of no bytes; a disk file never waits.
+bool CanBeRead(HANDLE handle)
+{
+    unsigned char none;
+    DWORD got;
+    return GetFileType(handle) != FILE_TYPE_DISK || ReadFile(handle, &none, 0, &got, nullptr) ||
+           GetLastError() != ERROR_INVALID_FUNCTION;
+}
+
 } // namespace
 
 bool OpenInputFile(const char* path, InputFile& file)
@@ -42,10 +52,7 @@ bool OpenInputFile(const char* path, InputFile& file)
 bool OpenStandardInput(InputFile& file)
 {
     HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-    BY_HANDLE_FILE_INFORMATION information;
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
-        (GetFileInformationByHandle(handle, &information) &&
-         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0))
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !CanBeRead(handle))
         return false;
     LARGE_INTEGER none = {}, start = {};
     bool positioned = GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, none, &start, FILE_CURRENT);
