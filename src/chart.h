@@ -31,7 +31,7 @@ struct ChartLayout {
 };
 
 // The 80x24 layout: letters three columns apart, bars up to row 0.
-constexpr ChartLayout FullLayout = {3, FirstBarRow + 1, 80};
+constexpr ChartLayout FullLayout = {3, FirstBarRow + 1, GridColumns};
 
 // The layout for a window of the size given: the letters closer together
 // in a narrow one and the bars lower in a short one, so that the chart and

@@ -666,10 +666,10 @@ TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
     std::string expected =
         ends ? RunRedirected({WriteFixture(std::string(fault.name) + "_up_to_end", data.substr(0, fault.end))}).output
              : "ERROR (No. 3): File (" + named + ") Could Not Be Read\n";
+    Redirection redirection = fault.onStandardInput ? InputFrom(path) : Redirection{};
+    redirection.environment = ReadFault(fault.fault);
     for (int cpus : {1, 2, 3, 4, 8, 9, 11, 15}) {
-        Redirection redirection = fault.onStandardInput ? InputFrom(path) : Redirection{};
         redirection.cpus = cpus;
-        redirection.environment = ReadFault(fault.fault);
         RedirectedRun run = RunRedirected({named}, redirection);
         EXPECT_EQ(run.output, expected) << cpus << " CPUs";
         EXPECT_EQ(run.status, ends ? 0 : 1) << cpus << " CPUs";

@@ -76,6 +76,28 @@ void PutOnScreen(Console& console, const char* text, std::size_t length)
     }
 }
 
+// Waits for a line (or whatever a file or a pipe holds) and returns its
+// first byte, or EOF at the end of input; lineEnded tells whether a line end
+// came last. A whole line is taken however long, so that nothing the user
+// typed is left over for the shell.
+int ReadKey(KeyInput& keys, bool& lineEnded)
+{
+    unsigned char line[256];
+    int key = EOF;
+    lineEnded = false;
+    for (;;) {
+        std::size_t got = ReadKeyInput(keys, line, sizeof line);
+        if (got == 0)
+            return key;
+        if (key == EOF)
+            key = line[0];
+        lineEnded = line[got - 1] == '\n';
+        // A read that fills the buffer with no line end: the line goes on.
+        if (lineEnded || got < sizeof line)
+            return key;
+    }
+}
+
 void Write(Console& console, const char* text, std::size_t length)
 {
     if (DrawsInMemory(console))

@@ -48,11 +48,10 @@ bool ReadTerminalSize(int& columns, int& rows);
 bool OpenKeyInput(KeyInput& keys, bool fromTerminal);
 void CloseKeyInput(KeyInput& keys);
 bool KeyInputIsTerminal(const KeyInput& keys);
-// Waits for a line (or whatever a file or a pipe holds) and returns its
-// first byte, or EOF at the end of input; lineEnded tells whether a line end
-// came last. A whole line is taken however long, so that nothing the user
-// typed is left over for the shell.
-int ReadKey(KeyInput& keys, bool& lineEnded);
+// Waits until the key input holds something (a line, on a terminal in line
+// mode) and reads up to length bytes of it; 0 at the end of input, or where
+// it cannot be read.
+std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length);
 
 void OpenOutput(Output& output);
 // Holds the bytes until they are sent. Bytes that fit the buffer are never

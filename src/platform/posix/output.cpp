@@ -96,27 +96,16 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return isatty(Descriptor(keys)) == 1;
 }
 
-int ReadKey(KeyInput& keys, bool& lineEnded)
+std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
 {
-    unsigned char line[256];
-    int key = EOF;
-    lineEnded = false;
     for (;;) {
-        ssize_t got = read(Descriptor(keys), line, sizeof line);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && WouldBlock(errno)) {
+        ssize_t got = read(Descriptor(keys), bytes, length);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (WouldBlock(errno))
             WaitUntilReady(Descriptor(keys), POLLIN);
-            continue;
-        }
-        if (got <= 0)
-            return key;
-        if (key == EOF)
-            key = line[0];
-        lineEnded = line[got - 1] == '\n';
-        // A read that fills the buffer with no line end: the line goes on.
-        if (lineEnded || static_cast<std::size_t>(got) < sizeof line)
-            return key;
+        else if (errno != EINTR)
+            return 0;
     }
 }
 

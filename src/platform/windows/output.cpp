@@ -102,22 +102,13 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return GetConsoleMode(Handle(keys), &mode) != 0;
 }
 
-int ReadKey(KeyInput& keys, bool& lineEnded)
+std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
 {
-    unsigned char line[256];
-    int key = EOF;
-    lineEnded = false;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(Handle(keys), line, sizeof line, &got, nullptr) || got == 0)
-            return key;
-        if (key == EOF)
-            key = line[0];
-        lineEnded = line[got - 1] == '\n';
-        // A read that fills the buffer with no line end: the line goes on.
-        if (lineEnded || got < sizeof line)
-            return key;
-    }
+    DWORD got = 0;
+    DWORD wanted = length < 0x40000000 ? static_cast<DWORD>(length) : 0x40000000;
+    if (!ReadFile(Handle(keys), bytes, wanted, &got, nullptr))
+        return 0;
+    return got;
 }
 
 void ClearTerminal(Output& output)
