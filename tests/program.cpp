@@ -199,7 +199,7 @@ bool PromptShown(const std::string& screen)
 
 // Runs the program in a process of its own, as a shell would; the child
 // waits for it, then does what the window asks after it.
-void RunAsShellWould(std::vector<char*>& argv, const TerminalWindow& window)
+[[noreturn]] void RunAsShellWould(std::vector<char*>& argv, const TerminalWindow& window)
 {
     pid_t program = fork();
     if (program == 0) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "read_length.h"
+
 namespace {
 
 constexpr DWORD ShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -92,13 +94,12 @@ void WillReadInputFile(const InputFile&, std::int64_t, std::int64_t) {}
 
 long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
-    DWORD wanted = length < 0x40000000 ? static_cast<DWORD>(length) : 0x40000000;
     DWORD got = 0;
     OVERLAPPED at = {};
     std::uint64_t position = static_cast<std::uint64_t>(file.start + offset);
     at.Offset = static_cast<DWORD>(position);
     at.OffsetHigh = static_cast<DWORD>(position >> 32);
-    if (ReadFile(Handle(file), buffer, wanted, &got, offset < 0 ? nullptr : &at))
+    if (ReadFile(Handle(file), buffer, ReadLength(length), &got, offset < 0 ? nullptr : &at))
         return static_cast<long>(got);
     DWORD error = GetLastError();
     // The end of the file, or of a pipe whose writer is gone.

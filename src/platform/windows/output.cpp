@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "../output.h"
+#include "read_length.h"
 
 // The console places the cursor and clears through its own calls, outside
 // the stream of text: pending text goes out before each of them.
@@ -105,8 +106,7 @@ bool KeyInputIsTerminal(const KeyInput& keys)
 std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
 {
     DWORD got = 0;
-    DWORD wanted = length < 0x40000000 ? static_cast<DWORD>(length) : 0x40000000;
-    if (!ReadFile(Handle(keys), bytes, wanted, &got, nullptr))
+    if (!ReadFile(Handle(keys), bytes, ReadLength(length), &got, nullptr))
         return 0;
     return got;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+// How much of a buffer one ReadFile call is asked to fill: its length, up
+// to 1 GiB, which a DWORD holds whatever the buffer's size.
+
+#include <windows.h>
+
+#include <cstddef>
+
+inline DWORD ReadLength(std::size_t length)
+{
+    constexpr DWORD Largest = 0x40000000;
+    return length < Largest ? static_cast<DWORD>(length) : Largest;
+}
