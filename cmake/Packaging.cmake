@@ -1,5 +1,6 @@
 # The packages: `cpack -G DEB` in a Unix build folder, `cpack -G ZIP` in a
-# Windows one.
+# Windows one, and the source archive, `cpack --config
+# CPackSourceConfig.cmake`, in either.
 set(LETTERCHART_MAINTAINER "Unnamed Packager <packager@example.invalid>" CACHE STRING
     "Who maintains the Debian package: \"Name <address>\"")
 
@@ -13,14 +14,22 @@ an 80x24 terminal. Redirected to a file or a pipe, it writes the chart as
 plain text.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_LETTERCHART_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_LETTERCHART_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/PackagingTime.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StagedModes.cmake" "${CMAKE_CURRENT_LIST_DIR}/DebianStaging.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/Checksums.cmake")
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "letterchart-${PROJECT_VERSION}")
+# StagedModes.cmake keeps only the tracked files; these are not even copied.
+# CPack reads the patterns back from its own file, so a backslash is doubled
+# once more.
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 
 if(NOT WIN32)
     set(CPACK_DEBIAN_PACKAGE_SECTION text)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    # Debian keeps manual pages and changelogs compressed; `cmake --install`
-    # leaves them plain.
-    set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CompressDocuments.cmake")
 endif()
 include(CPack)

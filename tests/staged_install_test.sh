@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Stages an install of the build folder $1 into a temporary DESTDIR and runs
-# the staged program with its output redirected.
+# Stages an install of the build folder $1 into a temporary DESTDIR, as the
+# README says (stripped), and runs the staged program with its output
+# redirected.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$stage" cmake --install "$build" --prefix /usr --strip >/dev/null
 test -x "$stage/usr/bin/letterchart"
+file "$stage/usr/bin/letterchart" | grep -q ', stripped' || { file "$stage/usr/bin/letterchart"; exit 1; }
 test -f "$stage/usr/share/man/man1/letterchart.1"
 warnings=$(groff -man -ww -z "$stage/usr/share/man/man1/letterchart.1" 2>&1)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
