@@ -5,17 +5,16 @@
 namespace {
 
 const char* const Words[] = {
-    "the",   "of",     "and",   "to",    "in",     "is",    "was",   "that",  "for",   "it",
-    "with",  "as",     "his",   "on",    "be",     "at",    "by",    "had",   "not",   "are",
-    "but",   "from",   "or",    "have",  "an",     "they",  "which", "one",   "you",   "were",
-    "her",   "all",    "she",   "there", "would",  "their", "we",    "him",   "been",  "has",
-    "when",  "who",    "will",  "more",  "no",     "if",    "out",   "so",    "said",  "what",
-    "up",    "its",    "about", "into",  "than",   "them",  "can",   "only",  "other", "new",
-    "some",  "could",  "time",  "these", "two",    "may",   "then",  "do",    "first", "any",
-    "my",    "now",    "such",  "like",  "our",    "over",  "man",   "me",    "even",  "most",
-    "made",  "after",  "also",  "did",   "many",   "before", "must", "through", "back", "years",
-    "where", "much",   "your",  "way",   "well",   "down",  "should", "because", "each", "just",
-    "people", "quickly", "jazz", "box",  "every",  "night", "keeper", "light", "zephyr", "quiet",
+    "the",   "of",     "and",     "to",    "in",    "is",    "was",   "that",   "for",    "it",      "with",
+    "as",    "his",    "on",      "be",    "at",    "by",    "had",   "not",    "are",    "but",     "from",
+    "or",    "have",   "an",      "they",  "which", "one",   "you",   "were",   "her",    "all",     "she",
+    "there", "would",  "their",   "we",    "him",   "been",  "has",   "when",   "who",    "will",    "more",
+    "no",    "if",     "out",     "so",    "said",  "what",  "up",    "its",    "about",  "into",    "than",
+    "them",  "can",    "only",    "other", "new",   "some",  "could", "time",   "these",  "two",     "may",
+    "then",  "do",     "first",   "any",   "my",    "now",   "such",  "like",   "our",    "over",    "man",
+    "me",    "even",   "most",    "made",  "after", "also",  "did",   "many",   "before", "must",    "through",
+    "back",  "years",  "where",   "much",  "your",  "way",   "well",  "down",   "should", "because", "each",
+    "just",  "people", "quickly", "jazz",  "box",   "every", "night", "keeper", "light",  "zephyr",  "quiet",
 };
 // One word in eight is followed by one of these instead of a blank.
 const char* const Separators[] = {", ", ". ", "; ", "\n", "! ", "? ", " \xc3\xa9t\xc3\xa9 ", " -- ", "\n\n", ": "};

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "kernels/kernels.h"
 #include "english_text.h"
+#include "kernels/kernels.h"
 
 namespace {
 

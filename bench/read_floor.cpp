@@ -28,8 +28,9 @@ struct Floor {
 bool ReadSpan(const Floor& floor, unsigned char* block, off_t offset, off_t end)
 {
     while (offset < end) {
-        std::size_t wanted = end - offset < static_cast<off_t>(floor.blockBytes) ? static_cast<std::size_t>(end - offset)
-                                                                                : floor.blockBytes;
+        std::size_t wanted = end - offset < static_cast<off_t>(floor.blockBytes)
+                                 ? static_cast<std::size_t>(end - offset)
+                                 : floor.blockBytes;
         ssize_t got = pread(floor.file, block, wanted, offset);
         if (got <= 0)
             return got == 0;

@@ -48,7 +48,8 @@ void NoteDataEnd(ChunkedRead& read, std::int64_t chunk)
 
 bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
 {
-    return chunk <= read.lastNeeded.load(std::memory_order_relaxed) && !read.notByPosition.load(std::memory_order_relaxed);
+    return chunk <= read.lastNeeded.load(std::memory_order_relaxed) &&
+           !read.notByPosition.load(std::memory_order_relaxed);
 }
 
 // The last chunk reads on past its end, for a file that grew.
@@ -71,7 +72,8 @@ void CountChunk(ChunkReader& reader, std::int64_t chunk)
         if (got == 0)
             return;
         tally.failed = got < 0;
-        tally.ended = !tally.failed && CountBlock(reader.block, static_cast<std::size_t>(got), read.kernel, tally.letters);
+        tally.ended =
+            !tally.failed && CountBlock(reader.block, static_cast<std::size_t>(got), read.kernel, tally.letters);
         if (tally.failed || tally.ended) {
             NoteDataEnd(read, chunk);
             return;

@@ -12,20 +12,19 @@
 
 namespace {
 
-const char Usage[] =
-    "Usage: letterchart [--] FILE\n"
-    "       letterchart -\n"
-    "       letterchart --help | --version\n"
-    "\n"
-    "Counts how often each letter A to Z occurs in FILE, or in standard input\n"
-    "for -, and draws the counts as a bar chart; on a terminal it then waits\n"
-    "for Enter.\n"
-    "\n"
-    "  -h, --help   show this help and exit\n"
-    "  --version    show the version and exit\n"
-    "  --           end the options: the next argument is a file name\n"
-    "\n"
-    "Exit status: 0 when the chart was drawn, 1 after an error message.\n";
+const char Usage[] = "Usage: letterchart [--] FILE\n"
+                     "       letterchart -\n"
+                     "       letterchart --help | --version\n"
+                     "\n"
+                     "Counts how often each letter A to Z occurs in FILE, or in standard input\n"
+                     "for -, and draws the counts as a bar chart; on a terminal it then waits\n"
+                     "for Enter.\n"
+                     "\n"
+                     "  -h, --help   show this help and exit\n"
+                     "  --version    show the version and exit\n"
+                     "  --           end the options: the next argument is a file name\n"
+                     "\n"
+                     "Exit status: 0 when the chart was drawn, 1 after an error message.\n";
 
 int ReportWriteError(int error)
 {

@@ -119,16 +119,24 @@ const ChartCase charts[] = {
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
 
  Each * stands for 100000000000 occurrences)"},
-    {{"TwoColumnsApart"}, {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
+    {{"TwoColumnsApart"},
+     {{'A', 1}, {'B', 2}, {'Z', 1}},
+     16,
+     R"(
  2|   *
  1| * *                                               *
  -+ - - - - - - - - - - - - - - - - - - - - - - - - - -
-  | A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)", FitLayout(60, 24)},
-    {{"OneColumnApart"}, {{'A', 1}, {'B', 2}, {'Z', 1}}, 16, R"(
+  | A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)",
+     FitLayout(60, 24)},
+    {{"OneColumnApart"},
+     {{'A', 1}, {'B', 2}, {'Z', 1}},
+     16,
+     R"(
  2|  *
  1| **                       *
  -+ --------------------------
-  | ABCDEFGHIJKLMNOPQRSTUVWXYZ)", FitLayout(40, 24)},
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ)",
+     FitLayout(40, 24)},
     {{"ShortWindow"}, {{'E', 45}, {'T', 21}}, 9, FifteenRowChart, FitLayout(100, 15)},
 };
 
@@ -142,11 +150,23 @@ TEST(FitLayoutTest, FitsTheLettersAndTheBarsToTheWindow)
         int letterSpacing;
         int tallestBar;
     } cases[] = {
-        {80, 24, 3, 18}, {200, 60, 3, 18}, {79, 24, 2, 18}, {56, 24, 2, 18}, {55, 24, 1, 18},
-        {40, 24, 1, 18}, {29, 24, 3, 18}, {80, 23, 3, 17}, {100, 15, 3, 9},  {80, 12, 3, 6},
-        {80, 11, 3, 18}, {40, 12, 1, 6},
+        {80, 24, 3, 18},
+        {200, 60, 3, 18},
+        {79, 24, 2, 18},
+        {56, 24, 2, 18},
+        {55, 24, 1, 18},
+        {40, 24, 1, 18},
+        {29, 24, 3, 18},
+        {80, 23, 3, 17},
+        {100, 15, 3, 9},
+        {80, 12, 3, 6},
+        {80, 11, 3, 18},
+        {40, 12, 1, 6},
         // Narrower than the prompt, which takes a second row.
-        {39, 24, 1, 17}, {30, 24, 1, 17}, {30, 25, 1, 18}, {39, 12, 1, 5},
+        {39, 24, 1, 17},
+        {30, 24, 1, 17},
+        {30, 25, 1, 18},
+        {39, 12, 1, 5},
     };
     for (const auto& c : cases) {
         ChartLayout layout = FitLayout(c.columns, c.rows);
@@ -161,9 +181,17 @@ TEST(ScaleStepTest, IsTheSmallestStepThatFitsTheTallestBar)
         std::int64_t largest;
         std::int64_t step;
     } cases[] = {
-        {0, 1},          {18, 1},         {19, 2},          {36, 2},
-        {37, 5},         {90, 5},         {91, 10},         {180, 10},
-        {181, 20},       {1000000, 100000}, {INT64_MAX, 1000000000000000000},
+        {0, 1},
+        {18, 1},
+        {19, 2},
+        {36, 2},
+        {37, 5},
+        {90, 5},
+        {91, 10},
+        {180, 10},
+        {181, 20},
+        {1000000, 100000},
+        {INT64_MAX, 1000000000000000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScaleStep(c.largest), c.step) << "largest count " << c.largest;

@@ -100,12 +100,9 @@ TEST_P(PlainTerminalTest, WritesThePlainChartThenWaitsForEnter)
 }
 
 const WindowCase plainTerminals[] = {
-    {{"Dumb"}, Window(80, 24, "dumb")},
-    {{"NoTerm"}, Window(80, 24, nullptr)},
-    {{"EmptyTerm"}, Window(80, 24, "")},
-    {{"OneRowShort"}, Window(80, 23)},
-    {{"TooShortToFit"}, Window(80, 11)},
-    {{"NonBlockingPlain"}, NonBlocking(Window(80, 24, "dumb"))},
+    {{"Dumb"}, Window(80, 24, "dumb")},  {{"NoTerm"}, Window(80, 24, nullptr)},
+    {{"EmptyTerm"}, Window(80, 24, "")}, {{"OneRowShort"}, Window(80, 23)},
+    {{"TooShortToFit"}, Window(80, 11)}, {{"NonBlockingPlain"}, NonBlocking(Window(80, 24, "dumb"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlainTerminalTest, testing::ValuesIn(plainTerminals), CaseName<WindowCase>);
@@ -250,7 +247,9 @@ const FittedCase fittedCharts[] = {
 
 
  ..... Press 'ANY' Key To Continue .....)"},
-    {{"FifteenRows"}, Window(100, 15), std::string(45, 'e') + std::string(21, 't'),
+    {{"FifteenRows"},
+     Window(100, 15),
+     std::string(45, 'e') + std::string(21, 't'),
      std::string(FifteenRowChart) + "\n\n" + Prompt},
     // Eighteen units would fit the grid, not the window: a step of 2.
     {{"EighteenInFifteenRows"}, Window(100, 15), std::string(18, 'e'), R"(
@@ -360,8 +359,7 @@ const WindowCase standardInputs[] = {
     {{"DataTypedAtTheTerminal"}, TypedData()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, StandardInputOnATerminalTest, testing::ValuesIn(standardInputs),
-                         CaseName<WindowCase>);
+INSTANTIATE_TEST_SUITE_P(Inputs, StandardInputOnATerminalTest, testing::ValuesIn(standardInputs), CaseName<WindowCase>);
 
 // Help and the version go to standard output as they are: no clearing, not
 // a single escape byte, no wait, on a terminal or off it.
@@ -391,8 +389,8 @@ TEST_P(InformationTest, AnswersWithoutDrawing)
     EXPECT_EQ(onTerminal.status, 0);
 }
 
-const std::vector<std::string> HelpShows = {"Usage: letterchart ", "letterchart -\n", "FILE", "--help",
-                                            "--version", "Exit status", "man letterchart"};
+const std::vector<std::string> HelpShows = {"Usage: letterchart ", "letterchart -\n", "FILE",           "--help",
+                                            "--version",           "Exit status",     "man letterchart"};
 
 const InformationCase informations[] = {
     {{"Help"}, "--help", HelpShows},
@@ -454,7 +452,10 @@ const RedirectedChartCase redirectedCharts[] = {
     {{"NamedFile"}, {WriteFixture("worked", "Bab")}, {}},
     {{"AfterTheOptionsEnd"}, {"--", WriteFixture("after_options", "Bab")}, {}},
     {{"StandardInputFromAPipe"}, {"-"}, InputPiped("Bab")},
-    {{"StandardInputFromAPipeWithEndOfData"}, {"-"}, InputPiped("B\nab\x1a" "zzz")},
+    {{"StandardInputFromAPipeWithEndOfData"},
+     {"-"},
+     InputPiped("B\nab\x1a"
+                "zzz")},
     {{"StandardInputFromAFile"}, {"-"}, InputFrom(WriteFixture("standard_input", "Bab"))},
     {{"StandardInputFromWhereItStands"}, {"-"}, InputFrom(WriteFixture("header_first", "Header\nBab"), 7)},
 };
@@ -782,11 +783,16 @@ const ErrorCase errors[] = {
     {{"MissingFile"}, {"/nonexistent/book.txt"}, NotFound("/nonexistent/book.txt")},
     {{"Directory"}, {"/"}, NotFound("/")},
     {{"ControlBytesInName"}, {"/nonexistent/\x1b[2J\t\x7f.txt"}, NotFound("/nonexistent/\\x1B[2J\\x09\\x7F.txt")},
-    {{"C1ControlsInName"}, {"/nonexistent/\x9b" "2J\xc2\x9b" "2J\xc2\x85.txt"},
+    {{"C1ControlsInName"},
+     {"/nonexistent/\x9b"
+      "2J\xc2\x9b"
+      "2J\xc2\x85.txt"},
      NotFound("/nonexistent/\\x9B2J\\xC2\\x9B2J\\xC2\\x85.txt")},
-    {{"Utf8NameAsItIs"}, {"/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt"},
+    {{"Utf8NameAsItIs"},
+     {"/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt"},
      NotFound("/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt")},
-    {{"BrokenUtf8InName"}, {"/nonexistent/\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82.txt \xa9 \xc3"},
+    {{"BrokenUtf8InName"},
+     {"/nonexistent/\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82.txt \xa9 \xc3"},
      NotFound("/nonexistent/\\xC0\\xAF \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80 \\xE2\\x82.txt \\xA9 \\xC3")},
     {{"LongName"}, {LongPath}, NotFound(LongPath)},
     {{"NameFillsTheRow"}, {RowWidePath}, NotFound(RowWidePath)},

@@ -68,7 +68,8 @@ std::vector<unsigned char> MixedBytesEndingAt(std::size_t length, std::uint32_t 
 void CountBeforeEnd(const std::vector<unsigned char>& bytes, LetterCounts& counts)
 {
     const void* end = std::memchr(bytes.data(), 0x1a, bytes.size());
-    std::size_t length = end == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes.data());
+    std::size_t length =
+        end == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes.data());
     CountLettersPortable(bytes.data(), length, counts);
 }
 

@@ -103,7 +103,7 @@ void RedirectInput(const Redirection& redirection, int delayedInput)
         close(0);
         return;
     }
-    int input = delayedInput >= 0              ? delayedInput
+    int input = delayedInput >= 0                  ? delayedInput
                 : redirection.inputPath != nullptr ? open(redirection.inputPath, O_RDONLY)
                                                    : PipeHolding(redirection.inputBytes);
     dup2(input, 0);
@@ -128,9 +128,8 @@ std::size_t Fill(int pipe)
 [[noreturn]] void StartRedirected(std::vector<char*>& argv, const Redirection& redirection, int output, int errors,
                                   int delayedInput)
 {
-    int target = redirection.outputPath != nullptr
-                     ? open(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644)
-                     : output;
+    int target =
+        redirection.outputPath != nullptr ? open(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644) : output;
     RedirectInput(redirection, delayedInput);
     std::signal(SIGPIPE, SIG_DFL);
     dup2(target, 1);
@@ -236,11 +235,10 @@ bool PromptShown(const std::string& screen)
 
 } // namespace
 
-const char EarlierText[] =
-    "$ ls\r\nbook.txt  notes.txt  letters.txt  a-much-longer-name-that-fills-the-row.txt\r\n"
-    "$ cat notes.txt\r\nA line, and another, and one more to fill the screen.\r\n"
-    "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n"
-    "\x1b[12;30H$ letterchart";
+const char EarlierText[] = "$ ls\r\nbook.txt  notes.txt  letters.txt  a-much-longer-name-that-fills-the-row.txt\r\n"
+                           "$ cat notes.txt\r\nA line, and another, and one more to fill the screen.\r\n"
+                           "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n"
+                           "\x1b[12;30H$ letterchart";
 
 std::vector<std::string> ReadFault(const std::string& fault)
 {
@@ -329,8 +327,8 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
             run.screen = TerminalText(screen, window);
             std::this_thread::sleep_for(EndingTime);
             siginfo_t ended{};
-            run.waitedAtPrompt = waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                                 ended.si_pid == 0;
+            run.waitedAtPrompt =
+                waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
             std::size_t length = std::strlen(window.answer);
             answered = length == 0 || write(terminal, window.answer, length) > 0;
         }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,8 +81,14 @@ const TallyCase tallies[] = {
     {{"HighBytesSkipped"}, HighBytes() + "a" + HighBytes(), {{'A', 1}}},
     {{"Utf8LettersSkipped"}, "\xc3\xa9t\xc3\xa9 \xce\xa9 \xd0\x96", {{'T', 1}}},
     {{"CrLfCountsNothing"}, "a\r\nB\r\n\r\n", {{'A', 1}, {'B', 1}}},
-    {{"EndOfDataByte"}, "ab\x1a" "cd", {{'A', 1}, {'B', 1}}},
-    {{"EndOfDataFirst"}, "\x1a" "abc", {}},
+    {{"EndOfDataByte"},
+     "ab\x1a"
+     "cd",
+     {{'A', 1}, {'B', 1}}},
+    {{"EndOfDataFirst"},
+     "\x1a"
+     "abc",
+     {}},
     {{"AcrossBlocks"}, AcrossBlocks(), {{'Z', 2}, {'Q', 1000}}},
 };
 
@@ -223,7 +229,11 @@ const ChunkCase chunkCases[] = {
     {{"EndInAMiddleChunk"}, Odd, {3 * Chunk + 99}, 4, Odd},
     {{"EndInTheLastChunk"}, Odd, {Odd - 2}, 4, Odd},
     {{"EndsInTwoChunks"}, Odd, {4 * Chunk + 5, 2 * Chunk + 7}, 4, Odd},
-    {{"EndInEachChunk"}, Odd, {100, Chunk + 100, 2 * Chunk + 100, 3 * Chunk + 100, 4 * Chunk + 100, 5 * Chunk + 100}, 3, Odd},
+    {{"EndInEachChunk"},
+     Odd,
+     {100, Chunk + 100, 2 * Chunk + 100, 3 * Chunk + 100, 4 * Chunk + 100, 5 * Chunk + 100},
+     3,
+     Odd},
     {{"EndAtAChunksFirstByte"}, Odd, {2 * Chunk}, 4, Odd},
     {{"EndAtAChunksLastByte"}, Odd, {2 * Chunk - 1}, 4, Odd},
     {{"EndAtTheFirstByte"}, Odd, {0}, 3, Odd},
@@ -337,9 +347,9 @@ INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest, testing::ValuesIn(failures),
 // file system allows.
 TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
 {
-    for (std::int64_t size : {std::int64_t{1}, SmallestChunkBytes - 1, SmallestChunkBytes, SmallestChunkBytes + 1,
-                              std::int64_t{5} << 30, MaximumChunks * SmallestChunkBytes + 1,
-                              std::int64_t{1} << 62, INT64_MAX}) {
+    for (std::int64_t size :
+         {std::int64_t{1}, SmallestChunkBytes - 1, SmallestChunkBytes, SmallestChunkBytes + 1, std::int64_t{5} << 30,
+          MaximumChunks * SmallestChunkBytes + 1, std::int64_t{1} << 62, INT64_MAX}) {
         ChunkPlan plan = PlanChunks(size);
         ASSERT_LE(plan.chunks, MaximumChunks) << size;
         ASSERT_GE(plan.chunkBytes, SmallestChunkBytes) << size;

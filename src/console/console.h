@@ -7,8 +7,7 @@
 #include "screen.h"
 
 #if defined(__GNUC__)
-#define LETTERCHART_PRINTF(format_index, first_argument) \
-    __attribute__((format(printf, format_index, first_argument)))
+#define LETTERCHART_PRINTF(format_index, first_argument) __attribute__((format(printf, format_index, first_argument)))
 #else
 #define LETTERCHART_PRINTF(format_index, first_argument)
 #endif

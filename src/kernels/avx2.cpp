@@ -27,7 +27,8 @@ struct Avx2 : TwoInputLogic<Avx2> {
     static std::uint64_t Sum64(Vector v)
     {
         __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) +
+                                          _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
     }
 };
 

@@ -194,7 +194,7 @@ struct LastPlane {
 
 template <typename Simd>
 LETTERCHART_INLINE void CarrySave(typename Simd::Vector& carry, typename Simd::Vector& sum, typename Simd::Vector a,
-               typename Simd::Vector b)
+                                  typename Simd::Vector b)
 {
     carry = Simd::Majority(sum, a, b);
     sum = Simd::Xor3(sum, a, b);

@@ -42,8 +42,8 @@ bool OpenInputFile(const char* path, InputFile& file)
         return false;
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, widePath, length);
     // A directory cannot be opened this way, which is what the run wants.
-    HANDLE handle = CreateFileW(widePath, GENERIC_READ, ShareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE handle =
+        CreateFileW(widePath, GENERIC_READ, ShareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     std::free(widePath);
     if (handle == INVALID_HANDLE_VALUE)
         return false;

@@ -84,8 +84,8 @@ bool ReadTerminalSize(int& columns, int& rows)
 bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
 {
     keys.owned = fromTerminal;
-    HANDLE handle = fromTerminal ? CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                               nullptr, OPEN_EXISTING, 0, nullptr)
+    HANDLE handle = fromTerminal ? CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)
                                  : GetStdHandle(STD_INPUT_HANDLE);
     keys.handle = reinterpret_cast<std::intptr_t>(handle);
     return handle != INVALID_HANDLE_VALUE && handle != nullptr;
