@@ -4,11 +4,12 @@
 
 #include "english_text.h"
 #include "kernels/kernels.h"
+#include "sizes.h"
 
 namespace {
 
 // Large enough to leave the L2 cache, as the tally's blocks do.
-constexpr std::size_t TextBytes = 1 << 20;
+constexpr std::size_t TextBytes = 1_MiB;
 
 void CountText(benchmark::State& state, const CountingKernel* kernel)
 {

@@ -3,13 +3,14 @@
 #include <cstdlib>
 
 #include "english_text.h"
+#include "sizes.h"
 
 int main(int argc, char* argv[])
 {
     if (argc != 2)
         return 1;
     unsigned long long remaining = std::strtoull(argv[1], nullptr, 10);
-    static unsigned char block[1 << 20];
+    static unsigned char block[1_MiB];
     for (std::uint32_t seed = 1; remaining > 0; ++seed) {
         std::size_t length = remaining < sizeof block ? remaining : sizeof block;
         FillEnglishText(block, length, seed);

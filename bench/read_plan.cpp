@@ -5,19 +5,15 @@
 #include "chunks.h"
 #include "platform/cpus.h"
 #include "platform/input_file.h"
-#include "tally.h"
 
 int main(int argc, char* argv[])
 {
     InputFile file;
     if (argc != 2 || !OpenInputFile(argv[1], file))
         return 2;
-    std::int64_t size = RegularFileSize(file);
-    CloseInputFile(file);
+    std::int64_t size = RegularFileSize(file.view);
     int threads = ThreadCount(size, UsableCpuCount());
     ChunkPlan plan = PlanChunks(size);
-    if (threads > plan.chunks)
-        threads = static_cast<int>(plan.chunks);
     std::printf("%d %zu %lld\n", threads, BlockBytesFor(threads), static_cast<long long>(plan.chunkBytes));
     return 0;
 }

@@ -1,18 +1,18 @@
 #include "chunks.h"
 
 #include <atomic>
-#include <cstdlib>
 
 #include "blocks.h"
+#include "owned_array.h"
 #include "platform/memory.h"
 #include "platform/threads.h"
 
 namespace {
 
-// What one chunk of the file gave: its letters up to its first 0x1A, and
+// What one chunk of the file gave: its counts up to its first 0x1A, and
 // whether it met one, or a read that failed.
 struct ChunkTally {
-    LetterCounts letters;
+    LetterCounts counts;
     bool ended;
     bool failed;
 };
@@ -21,9 +21,9 @@ struct ChunkTally {
 struct ChunkedRead {
     std::int64_t size;
     ChunkPlan plan;
-    CountingFunction kernel;
+    CountingFunction countLetters;
     std::size_t blockBytes;
-    ChunkTally* chunks;
+    OwnedArray<ChunkTally>& chunks;
     std::atomic<std::int64_t> nextChunk;
     // The first chunk known to end the data (at a 0x1A, or at a read that
     // failed): the chunks after it need not be read.
@@ -35,7 +35,7 @@ struct ChunkedRead {
 struct ChunkReader {
     ChunkedRead* read;
     InputFile file;
-    unsigned char* block;
+    Pages block;
     ThreadHandle thread;
 };
 
@@ -56,29 +56,28 @@ bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
 void CountChunk(ChunkReader& reader, std::int64_t chunk)
 {
     ChunkedRead& read = *reader.read;
-    ChunkTally& tally = read.chunks[chunk];
+    ChunkTally& tally = read.chunks[static_cast<std::size_t>(chunk)];
     ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
     bool last = chunk == read.plan.chunks - 1;
-    WillReadInputFile(reader.file, span.offset, span.end - span.offset);
+    WillReadInputFile(reader.file.view, span.offset, span.end - span.offset);
     for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
         std::size_t wanted = read.blockBytes;
         if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)
             wanted = static_cast<std::size_t>(span.end - offset);
-        long got = ReadWhatCanBeRead(reader.file, reader.block, wanted, offset);
-        if (got == ReadNotByPosition) {
+        BytesRead got = ReadWhatCanBeRead(reader.file.view, reader.block.get(), wanted, offset);
+        if (got.outcome == ReadOutcome::NotByPosition) {
             read.notByPosition = true;
             return;
         }
-        if (got == 0)
+        if (got.outcome == ReadOutcome::Read && got.bytes == 0)
             return;
-        tally.failed = got < 0;
-        tally.ended =
-            !tally.failed && CountBlock(reader.block, static_cast<std::size_t>(got), read.kernel, tally.letters);
+        tally.failed = got.outcome == ReadOutcome::Failed;
+        tally.ended = !tally.failed && CountBlock(reader.block.get(), got.bytes, read.countLetters, tally.counts);
         if (tally.failed || tally.ended) {
             NoteDataEnd(read, chunk);
             return;
         }
-        offset += got;
+        offset += static_cast<std::int64_t>(got.bytes);
     }
 }
 
@@ -94,69 +93,62 @@ void ReadChunks(void* argument)
 }
 
 // The chunks in order, up to the first that ended the data.
-ChunksRead AddChunks(const ChunkTally* chunks, std::int64_t count, LetterCounts& Counter)
+ReadOutcome AddChunks(const OwnedArray<ChunkTally>& chunks, std::int64_t count, LetterCounts& Counter)
 {
-    for (std::int64_t chunk = 0; chunk < count; ++chunk) {
+    for (std::size_t chunk = 0; chunk < static_cast<std::size_t>(count); ++chunk) {
         if (chunks[chunk].failed)
-            return ChunksRead::ReadFailed;
+            return ReadOutcome::Failed;
         for (int k = 0; k < AlphabetLength; ++k)
-            Counter[k] += chunks[chunk].letters[k];
+            Counter[k] += chunks[chunk].counts[k];
         if (chunks[chunk].ended)
             break;
     }
-    return ChunksRead::Complete;
+    return ReadOutcome::Read;
 }
 
 // Readers 1 and up each get a block, a handle and a thread, as far as the
 // system gives them; returns how many readers there are, this thread's
 // among them.
-int StartReaders(ChunkReader* readers, int wanted)
+// Readers 1 and up each get a block, a handle and a thread, as far as the
+// system gives them; returns how many readers there are, this thread's
+// among them.
+std::size_t StartReaders(OwnedArray<ChunkReader>& readers, std::size_t wanted)
 {
-    int started = 1;
+    std::size_t started = 1;
     for (; started < wanted; ++started) {
         ChunkReader& reader = readers[started];
         reader.block = AllocatePages(reader.read->blockBytes);
-        if (reader.block == nullptr)
+        if (!reader.block)
             break;
-        OpenInputFileAgain(readers[0].file, reader.file);
-        if (!StartThread(reader.thread, ReadChunks, &reader, ThreadStackBytes())) {
-            CloseInputFile(reader.file);
-            FreePages(reader.block);
+        reader.file = OpenInputFileAgain(readers[0].file.view);
+        if (!StartThread(reader.thread, ReadChunks, &reader, ThreadStackBytes()))
             break;
-        }
     }
     return started;
 }
 
-void JoinReaders(ChunkReader* readers, int started)
+void JoinReaders(OwnedArray<ChunkReader>& readers, std::size_t started)
 {
-    for (int reader = 1; reader < started; ++reader) {
+    for (std::size_t reader = 1; reader < started; ++reader)
         JoinThread(readers[reader].thread);
-        CloseInputFile(readers[reader].file);
-        FreePages(readers[reader].block);
-    }
 }
 
-ChunksRead ReadAllChunks(ChunkedRead& read, const InputFile& file, int threads, LetterCounts& Counter)
+ReadOutcome ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, LetterCounts& Counter)
 {
-    ChunkReader* readers = Allocate<ChunkReader>(static_cast<std::size_t>(threads));
-    unsigned char* block = AllocatePages(read.blockBytes);
-    if (readers == nullptr || block == nullptr) {
-        std::free(readers);
-        FreePages(block);
-        return ChunksRead::NotRead;
-    }
-    for (int reader = 0; reader < threads; ++reader)
+    OwnedArray<ChunkReader> readers(static_cast<std::size_t>(threads));
+    if (readers.Empty())
+        return ReadOutcome::OutOfMemory;
+    readers[0].block = AllocatePages(read.blockBytes);
+    if (!readers[0].block)
+        return ReadOutcome::OutOfMemory;
+    for (std::size_t reader = 0; reader < static_cast<std::size_t>(threads); ++reader)
         readers[reader].read = &read;
-    readers[0].file = file;
-    readers[0].block = block;
-    int started = StartReaders(readers, threads);
+    readers[0].file = InputFile(file, false);
+    std::size_t started = StartReaders(readers, static_cast<std::size_t>(threads));
     ReadChunks(&readers[0]);
     JoinReaders(readers, started);
-    FreePages(block);
-    std::free(readers);
     if (read.notByPosition)
-        return ChunksRead::NotRead;
+        return ReadOutcome::NotByPosition;
     return AddChunks(read.chunks, read.plan.chunks, Counter);
 }
 
@@ -187,21 +179,27 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
     return {offset, size - offset <= plan.chunkBytes ? size : offset + plan.chunkBytes};
 }
 
-ChunksRead ReadInChunks(const InputFile& file, std::int64_t size, int threads, CountingFunction kernel,
-                        LetterCounts& Counter)
+int ThreadCount(std::int64_t size, int cpus)
+{
+    std::int64_t threads = size / BytesPerThread;
+    if (threads > std::int64_t{ThreadsPerCpu} * cpus)
+        threads = std::int64_t{ThreadsPerCpu} * cpus;
+    if (threads > MaximumThreads)
+        threads = MaximumThreads;
+    return threads < 1 ? 1 : static_cast<int>(threads);
+}
+
+ReadOutcome TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                          LetterCounts& Counter)
 {
     ChunkPlan plan = PlanChunks(size);
     if (threads > plan.chunks)
         threads = static_cast<int>(plan.chunks);
-    if (threads > MaximumThreads)
-        threads = MaximumThreads;
     if (threads < 1)
         threads = 1;
-    ChunkTally* chunks = Allocate<ChunkTally>(static_cast<std::size_t>(plan.chunks));
-    if (chunks == nullptr)
-        return ChunksRead::NotRead;
-    ChunkedRead read{size, plan, kernel, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
-    ChunksRead result = ReadAllChunks(read, file, threads, Counter);
-    std::free(chunks);
-    return result;
+    OwnedArray<ChunkTally> chunks(static_cast<std::size_t>(plan.chunks));
+    if (chunks.Empty())
+        return ReadOutcome::OutOfMemory;
+    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
+    return ReadAllChunks(read, file, threads, Counter);
 }

@@ -11,10 +11,17 @@
 #include "kernels/kernels.h"
 #include "letters.h"
 #include "platform/input_file.h"
+#include "sizes.h"
 
 // At least 1 MiB a chunk, and no more than 1024 chunks in all.
-constexpr std::int64_t SmallestChunkBytes = 1 << 20;
+constexpr std::int64_t SmallestChunkBytes = 1_MiB;
 constexpr std::int64_t MaximumChunks = 1024;
+// Below this much of the file for each thread, a thread costs more in
+// starting than it saves.
+constexpr std::int64_t BytesPerThread = 4_MiB;
+// Threads for each CPU: a thread waits on the system's copy out of the page
+// cache, or on the disk, and another on the same CPU counts meanwhile.
+constexpr int ThreadsPerCpu = 2;
 constexpr int MaximumThreads = 64;
 
 // The chunks of a file of a given size: all but the last chunkBytes long.
@@ -31,16 +38,17 @@ struct ChunkSpan {
 
 ChunkPlan PlanChunks(std::int64_t size);
 ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk);
+// How many threads read a regular file of size bytes, with cpus CPUs to run
+// on: 1 means reading the file in turn. Never more than the file's chunks.
+int ThreadCount(std::int64_t size, int cpus);
 // The block of each of so many threads: whole multiples of 64 KiB.
 std::size_t BlockBytesFor(int threads);
 
-// NotRead: the file cannot be read by position, or not even one thread's
-// memory could be had; nothing was added, and the file stands where it did.
-enum class ChunksRead { Complete, ReadFailed, NotRead };
-
 // Reads the file's first size bytes in chunks on up to the threads asked
-// for, the last chunk reading on to the end of the file, and adds what
-// comes before the first 0x1A to Counter. Fewer threads run where the
-// system refuses them or their memory.
-ChunksRead ReadInChunks(const InputFile& file, std::int64_t size, int threads, CountingFunction kernel,
-                        LetterCounts& Counter);
+// for (no more than there are chunks), the last chunk reading on to the end
+// of the file, and adds what comes before the first 0x1A to Counter. Fewer
+// threads run where the system refuses them or their memory. Read or
+// Failed; NotByPosition or OutOfMemory (not even one thread's memory) where
+// nothing was added, and the file stands where it did.
+ReadOutcome TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                          LetterCounts& Counter);

@@ -52,12 +52,12 @@ int ReportFileError(Console& console, int number, const char* path, const char* 
     return 1;
 }
 
-TallyResult Tally(const char* path, LetterCounts& Counter)
+ReadOutcome Tally(const char* path, LetterCounts& Counter)
 {
-    CountingFunction count = FastestKernel().count;
+    CountingFunction countLetters = FastestKernel().count;
     if (IsStandardInput(path))
-        return TallyStandardInput(count, Counter);
-    return TallyFile(path, count, Counter);
+        return TallyStandardInput(countLetters, Counter);
+    return TallyFile(path, countLetters, Counter);
 }
 
 int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layout)
@@ -70,13 +70,14 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
     LetterCounts Counter;
     PrepareLetterTables(Letters, Counter);
     switch (Tally(arguments.path, Counter)) {
-    case TallyResult::NotOpened:
+    case ReadOutcome::NotOpened:
         return ReportFileError(console, 2, arguments.path, "Not Found");
-    case TallyResult::ReadFailed:
+    case ReadOutcome::Failed:
+    case ReadOutcome::NotByPosition:
         return ReportFileError(console, 3, arguments.path, "Could Not Be Read");
-    case TallyResult::OutOfMemory:
+    case ReadOutcome::OutOfMemory:
         return ReportFileError(console, 4, arguments.path, "Could Not Be Read: Not Enough Memory");
-    case TallyResult::Complete:
+    case ReadOutcome::Read:
         break;
     }
     DrawChart(console, layout, Letters, Counter);

@@ -5,28 +5,29 @@
 #include "platform/cpus.h"
 #include "platform/memory.h"
 #include "platform/threads.h"
+#include "sizes.h"
 
 namespace {
 
 // Reading in turn makes do with a smaller block where memory is short.
-constexpr std::size_t LeastBlockBytes = 4 * 1024;
+constexpr std::size_t LeastBlockBytes = 4_KiB;
 
 // The largest block that memory gives, from bytes down to LeastBlockBytes;
 // bytes becomes its size.
-unsigned char* LargestBlock(std::size_t& bytes)
+Pages LargestBlock(std::size_t& bytes)
 {
     for (; bytes >= LeastBlockBytes; bytes /= 2)
-        if (unsigned char* block = AllocatePages(bytes))
+        if (Pages block = AllocatePages(bytes))
             return block;
     return nullptr;
 }
 
 // A tally, as the thread that runs it gets it.
 struct TallyTask {
-    InputFile* file;
-    CountingFunction count;
+    const InputFileView* file;
+    CountingFunction countLetters;
     LetterCounts* Counter;
-    TallyResult result;
+    ReadOutcome outcome;
 };
 
 void RunTally(void* argument)
@@ -34,87 +35,69 @@ void RunTally(void* argument)
     TallyTask& task = *static_cast<TallyTask*>(argument);
     std::int64_t size = RegularFileSize(*task.file);
     int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
-    task.result = threads > 1 ? TallyInChunks(*task.file, size, threads, task.count, *task.Counter)
-                              : TallyInTurn(*task.file, task.count, *task.Counter);
+    task.outcome = TallyOnThreads(*task.file, size, threads, task.countLetters, *task.Counter);
 }
 
 } // namespace
 
-int ThreadCount(std::int64_t size, int cpus)
+ReadOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                           LetterCounts& Counter)
 {
-    std::int64_t threads = size / BytesPerThread;
-    if (threads > std::int64_t{ThreadsPerCpu} * cpus)
-        threads = std::int64_t{ThreadsPerCpu} * cpus;
-    if (threads > MaximumThreads)
-        threads = MaximumThreads;
-    return threads < 1 ? 1 : static_cast<int>(threads);
-}
-
-TallyResult TallyInChunks(const InputFile& file, std::int64_t size, int threads, CountingFunction kernel,
-                          LetterCounts& Counter)
-{
-    switch (ReadInChunks(file, size, threads, kernel, Counter)) {
-    case ChunksRead::Complete:
-        return TallyResult::Complete;
-    case ChunksRead::ReadFailed:
-        return TallyResult::ReadFailed;
-    case ChunksRead::NotRead:
-        break;
+    if (threads > 1) {
+        ReadOutcome outcome = TallyInChunks(file, size, threads, countLetters, Counter);
+        // Otherwise nothing was added, and positioned reads move nothing:
+        // reading in turn starts where the file stood.
+        if (outcome == ReadOutcome::Read || outcome == ReadOutcome::Failed)
+            return outcome;
     }
-    // Positioned reads move nothing: reading in turn starts where the file
-    // stood.
-    return TallyInTurn(file, kernel, Counter);
+    return TallyInTurn(file, countLetters, Counter);
 }
 
-TallyResult TallyInTurn(const InputFile& file, CountingFunction kernel, LetterCounts& Counter)
+ReadOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, LetterCounts& Counter)
 {
     std::size_t blockBytes = TallyBlockBytes;
-    unsigned char* block = LargestBlock(blockBytes);
-    if (block == nullptr)
-        return TallyResult::OutOfMemory;
+    Pages block = LargestBlock(blockBytes);
+    if (!block)
+        return ReadOutcome::OutOfMemory;
     LetterCounts counts = {};
-    TallyResult result = TallyResult::Complete;
     for (;;) {
-        long got = ReadWhatCanBeRead(file, block, blockBytes, -1);
-        if (got < 0)
-            result = TallyResult::ReadFailed;
-        if (got <= 0 || CountBlock(block, static_cast<std::size_t>(got), kernel, counts))
+        BytesRead got = ReadWhatCanBeRead(file, block.get(), blockBytes, -1);
+        if (got.outcome != ReadOutcome::Read)
+            return ReadOutcome::Failed;
+        if (got.bytes == 0 || CountBlock(block.get(), got.bytes, countLetters, counts))
             break;
     }
-    FreePages(block);
-    if (result == TallyResult::Complete)
-        for (int k = 0; k < AlphabetLength; ++k)
-            Counter[k] += counts[k];
-    return result;
+    for (int k = 0; k < AlphabetLength; ++k)
+        Counter[k] += counts[k];
+    return ReadOutcome::Read;
 }
 
-TallyResult TallyFile(const char* path, CountingFunction kernel, LetterCounts& Counter)
+ReadOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter)
 {
     InputFile file;
     if (!OpenInputFile(path, file))
-        return TallyResult::NotOpened;
-    return TallyOpenFile(file, kernel, Counter);
+        return ReadOutcome::NotOpened;
+    return TallyOpenFile(std::move(file), countLetters, Counter);
 }
 
-TallyResult TallyStandardInput(CountingFunction kernel, LetterCounts& Counter)
+ReadOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter)
 {
     InputFile file;
     if (!OpenStandardInput(file))
-        return TallyResult::NotOpened;
-    return TallyOpenFile(file, kernel, Counter);
+        return ReadOutcome::NotOpened;
+    return TallyOpenFile(std::move(file), countLetters, Counter);
 }
 
 // The count runs on a thread of its own, whose stack is the size that it
 // needs, whatever the process's stack limit leaves the first thread; on
 // this one where the system refuses a thread.
-TallyResult TallyOpenFile(InputFile& file, CountingFunction kernel, LetterCounts& Counter)
+ReadOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter)
 {
-    TallyTask task{&file, kernel, &Counter, TallyResult::Complete};
+    TallyTask task{&file.view, countLetters, &Counter, ReadOutcome::Read};
     ThreadHandle thread;
     if (StartThread(thread, RunTally, &task, ThreadStackBytes()))
         JoinThread(thread);
     else
         RunTally(&task);
-    CloseInputFile(file);
-    return task.result;
+    return task.outcome;
 }

@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "program.h"
 #include "screens.h"
+#include "sizes.h"
 
 namespace {
 
@@ -492,7 +493,7 @@ struct LargeFile {
 const LargeFile& Large()
 {
     static const LargeFile large = [] {
-        std::vector<unsigned char> bytes = MixedBytesEndingAt(20 << 20, 23, {});
+        std::vector<unsigned char> bytes = MixedBytesEndingAt(20_MiB, 23, {});
         std::string path = WriteFixture("limits", std::string(bytes.begin(), bytes.end()));
         return LargeFile{path, RunRedirected({path}).output};
     }();
@@ -541,7 +542,7 @@ TEST_F(LimitTest, DrawsTheChartUnderEveryStackLimitThatCatRunsUnder)
     int limitsTried = 0;
     for (std::size_t kib : {16, 20, 24, 32, 48, 64, 128, 256, 8192}) {
         Redirection redirection;
-        redirection.stackBytes = kib * 1024;
+        redirection.stackBytes = kib * 1_KiB;
         if (!CatRunsUnder(redirection, small, Runs))
             continue;
         ++limitsTried;
@@ -562,7 +563,7 @@ TEST_F(LimitTest, DrawsTheChartUnderEveryStackLimitThatCatRunsUnder)
 TEST(LargeFileTest, IsReadOnStandardInputFromWhereItStands)
 {
     std::string header = std::string(50, 'z') + "\n";
-    std::string bytes = header + std::string(20 << 20, '.') + "Bab";
+    std::string bytes = header + std::string(20_MiB, '.') + "Bab";
     RedirectedRun run =
         RunRedirected({"-"}, InputFrom(WriteFixture("header_then_large", bytes), static_cast<long>(header.size())));
     EXPECT_EQ(run.output, WorkedExampleRows);
@@ -575,9 +576,9 @@ TEST(LargeFileTest, IsReadOnStandardInputFromWhereItStands)
 TEST_F(LimitTest, DrawsTheChartOrSaysSoUnderEveryAddressSpaceLimit)
 {
     int charts = 0;
-    for (std::size_t kib = 2048; kib <= 12 * 1024; kib += 36) {
+    for (std::size_t kib = 2048; kib <= 12_MiB / 1_KiB; kib += 36) {
         Redirection redirection;
-        redirection.addressSpaceBytes = kib * 1024;
+        redirection.addressSpaceBytes = kib * 1_KiB;
         RedirectedRun run = RunRedirected({Large().path}, redirection);
         // Too small a space to load the program at all.
         if (run.status == 127 && run.output.empty())
@@ -652,7 +653,7 @@ protected:
     }
 };
 
-constexpr std::size_t FaultyFileBytes = 20 << 20;
+constexpr std::size_t FaultyFileBytes = 20_MiB;
 
 TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
 {

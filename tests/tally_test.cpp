@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "blocks.h"
 #include "chunks.h"
 #include "fixtures.h"
 #include "kernels/kernels.h"
+#include "sizes.h"
 #include "tally.h"
 
 namespace {
@@ -70,7 +72,7 @@ TEST_P(TallyTest, CountsEachLetterInBothCases)
     SetCounts(tally.expected, expected);
     LetterCounts Counter = {};
     ASSERT_EQ(TallyFile(WriteFixture(tally.name, tally.bytes).c_str(), FastestKernel().count, Counter),
-              TallyResult::Complete);
+              ReadOutcome::Read);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
@@ -105,7 +107,7 @@ TEST_P(EndOfDataTest, CountsOnlyTheBytesBeforeIt)
     CountBeforeEnd(bytes, expected);
     std::string path = WriteFixture("end_" + std::to_string(GetParam()), std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyResult::Complete);
+    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), ReadOutcome::Read);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
@@ -165,17 +167,17 @@ TEST_P(StreamTest, CountsWhatComesDownIt)
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         writer.Start(ends[1], bytes);
-        InputFile file = {ends[0], true, 0};
-        ASSERT_EQ(TallyOpenFile(file, FastestKernel().count, Counter), TallyResult::Complete);
+        InputFile file({ends[0], 0}, true);
+        ASSERT_EQ(TallyOpenFile(std::move(file), FastestKernel().count, Counter), ReadOutcome::Read);
     } else {
         std::string path = testing::TempDir() + "letterchart_fifo_" + std::to_string(getpid());
         unlink(path.c_str());
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         std::thread opener([&] { writer.Start(open(path.c_str(), O_WRONLY), bytes); });
-        TallyResult result = TallyFile(path.c_str(), FastestKernel().count, Counter);
+        ReadOutcome result = TallyFile(path.c_str(), FastestKernel().count, Counter);
         opener.join();
         unlink(path.c_str());
-        ASSERT_EQ(result, TallyResult::Complete);
+        ASSERT_EQ(result, ReadOutcome::Read);
     }
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
@@ -210,12 +212,11 @@ TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
-    ASSERT_EQ(TallyInTurn(file, CountLettersPortable, inTurn), TallyResult::Complete);
+    ASSERT_EQ(TallyInTurn(file.view, CountLettersPortable, inTurn), ReadOutcome::Read);
     LetterCounts inChunks = {};
-    TallyResult result = TallyInChunks(file, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
-                                       FastestKernel().count, inChunks);
-    CloseInputFile(file);
-    ASSERT_EQ(result, TallyResult::Complete);
+    ReadOutcome result = TallyOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
+                                        FastestKernel().count, inChunks);
+    ASSERT_EQ(result, ReadOutcome::Read);
     EXPECT_TRUE(SameCounts(inChunks, inTurn));
 }
 
@@ -259,11 +260,10 @@ TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
     ASSERT_EQ(pipe(ends), 0);
     Writer writer;
     writer.Start(ends[1], bytes);
-    InputFile file = {ends[0], true, 0};
+    InputFile file({ends[0], 0}, true);
     LetterCounts Counter = {};
-    EXPECT_EQ(TallyInChunks(file, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
-              TallyResult::Complete);
-    CloseInputFile(file);
+    EXPECT_EQ(TallyOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
+              ReadOutcome::Read);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
@@ -288,10 +288,9 @@ TEST(BlockTest, StartsOnAPageBoundaryInTurnAndInChunks)
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {}, inChunks = {};
-    EXPECT_EQ(TallyInTurn(file, CountNotingAlignment, inTurn), TallyResult::Complete);
-    EXPECT_EQ(TallyInChunks(file, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
-              TallyResult::Complete);
-    CloseInputFile(file);
+    EXPECT_EQ(TallyInTurn(file.view, CountNotingAlignment, inTurn), ReadOutcome::Read);
+    EXPECT_EQ(TallyOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
+              ReadOutcome::Read);
     EXPECT_GT(blocksCounted, 2 * static_cast<int>(Odd / TallyBlockBytes));
     EXPECT_EQ(blocksOffPage, 0) << "of " << blocksCounted << " blocks";
 }
@@ -302,7 +301,7 @@ struct FailureCase : NamedCase {
     // The readable part; the chunk after it is not mapped.
     std::size_t readable;
     std::vector<std::size_t> ends;
-    TallyResult result;
+    ReadOutcome result;
 };
 
 class ReadFailureTest : public testing::TestWithParam<FailureCase> {};
@@ -316,18 +315,18 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
     munmap(static_cast<unsigned char*>(memory) + failure.readable, Chunk);
     std::vector<unsigned char> bytes = MixedBytesEndingAt(failure.readable, 19, failure.ends);
     std::copy(bytes.begin(), bytes.end(), static_cast<unsigned char*>(memory));
-    InputFile file = {open("/proc/self/mem", O_RDONLY), true, reinterpret_cast<std::intptr_t>(memory)};
+    InputFile file({open("/proc/self/mem", O_RDONLY), reinterpret_cast<std::intptr_t>(memory)}, true);
     unsigned char probe = 0;
-    if (file.handle < 0 || ReadInputFile(file, &probe, 1, 0) != 1 || probe != bytes[0]) {
+    if (file.view.handle < 0 || ReadInputFile(file.view, &probe, 1, 0).bytes != 1 || probe != bytes[0]) {
         munmap(memory, failure.readable);
         GTEST_SKIP() << "this system does not read its own memory through /proc/self/mem";
     }
     LetterCounts Counter = {};
-    TallyResult result = TallyInChunks(file, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
-    CloseInputFile(file);
+    ReadOutcome result =
+        TallyOnThreads(file.view, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
     munmap(memory, failure.readable);
     ASSERT_EQ(result, failure.result);
-    if (result == TallyResult::Complete) {
+    if (result == ReadOutcome::Read) {
         LetterCounts expected = {};
         CountBeforeEnd(bytes, expected);
         EXPECT_TRUE(SameCounts(Counter, expected));
@@ -335,10 +334,10 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
 }
 
 const FailureCase failures[] = {
-    {{"InTheFirstChunk"}, Chunk / 2, {}, TallyResult::ReadFailed},
-    {{"InALaterChunk"}, 3 * Chunk, {}, TallyResult::ReadFailed},
-    {{"AfterTheFirstEnd"}, 3 * Chunk, {2 * Chunk + 1}, TallyResult::Complete},
-    {{"JustAfterTheFirstEnd"}, 3 * Chunk, {3 * Chunk - 1}, TallyResult::Complete},
+    {{"InTheFirstChunk"}, Chunk / 2, {}, ReadOutcome::Failed},
+    {{"InALaterChunk"}, 3 * Chunk, {}, ReadOutcome::Failed},
+    {{"AfterTheFirstEnd"}, 3 * Chunk, {2 * Chunk + 1}, ReadOutcome::Read},
+    {{"JustAfterTheFirstEnd"}, 3 * Chunk, {3 * Chunk - 1}, ReadOutcome::Read},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest, testing::ValuesIn(failures), CaseName<FailureCase>);
@@ -348,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest, testing::ValuesIn(failures),
 TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
 {
     for (std::int64_t size :
-         {std::int64_t{1}, SmallestChunkBytes - 1, SmallestChunkBytes, SmallestChunkBytes + 1, std::int64_t{5} << 30,
+         {std::int64_t{1}, SmallestChunkBytes - 1, SmallestChunkBytes, SmallestChunkBytes + 1, std::int64_t{5_GiB},
           MaximumChunks * SmallestChunkBytes + 1, std::int64_t{1} << 62, INT64_MAX}) {
         ChunkPlan plan = PlanChunks(size);
         ASSERT_LE(plan.chunks, MaximumChunks) << size;
@@ -392,7 +391,7 @@ TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
     CountBeforeEnd(bytes, expected);
     std::string path = WriteFixture("large", std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyResult::Complete);
+    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), ReadOutcome::Read);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 

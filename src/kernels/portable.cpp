@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sizes.h"
+
 namespace {
 
 // Four histograms, filled in turn, so that runs of one byte value do not wait
 // on one counter; 32-bit entries hold any batch of up to 1 GiB.
-constexpr std::size_t BatchBytes = std::size_t{1} << 30;
+constexpr std::size_t BatchBytes = 1_GiB;
 using ByteHistograms = std::uint32_t[4][256];
 
 void FillHistograms(const unsigned char* bytes, std::size_t length, ByteHistograms& histograms)

@@ -5,20 +5,64 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
-struct InputFile {
-    // A descriptor or a handle.
+// How a read ended, from one read of the platform up to the tally of a
+// whole file, which main turns into its message.
+enum class ReadOutcome {
+    // As far as asked, or to the end of the file.
+    Read,
+    // No such file, or a directory.
+    NotOpened,
+    // The system reported an error.
+    Failed,
+    // The file cannot be read at an offset (a pipe, or a file system that
+    // refuses it), though it may be read in turn.
+    NotByPosition,
+    // Not even the smallest block could be had.
+    OutOfMemory,
+};
+
+// What one read gave: bytes of them, none at the end of the file, unless
+// the outcome says otherwise.
+struct BytesRead {
+    ReadOutcome outcome;
+    std::size_t bytes;
+};
+
+// An open file as the reads take it: a descriptor or a handle that an
+// InputFile owns, and where reading began (standard input may stand
+// anywhere in its file).
+struct InputFileView {
     std::intptr_t handle;
-    bool owned;
-    // Where reading began: standard input may stand anywhere in its file.
     std::int64_t start;
 };
 
-// What ReadInputFile returns when the read fails, and when the file cannot
-// be read by position at all (a pipe, or a file system that refuses it),
-// though it may be read in turn.
-constexpr long ReadFailed = -1;
-constexpr long ReadNotByPosition = -2;
+void CloseInputHandle(std::intptr_t handle);
+
+// An open file, closed when it goes unless it is standard input or shares
+// the handle of another.
+struct InputFile {
+    InputFileView view{-1, 0};
+    bool owned = false;
+
+    InputFile() = default;
+    InputFile(InputFileView opened, bool owns) : view(opened), owned(owns) {}
+    InputFile(InputFile&& other) noexcept : view(other.view), owned(other.owned) { other.owned = false; }
+    InputFile& operator=(InputFile&& other) noexcept
+    {
+        std::swap(view, other.view);
+        std::swap(owned, other.owned);
+        return *this;
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile()
+    {
+        if (owned)
+            CloseInputHandle(view.handle);
+    }
+};
 
 // Opens the file at path, a UTF-8 name, for reading: false when it cannot be
 // opened, or is a directory.
@@ -29,17 +73,15 @@ bool OpenStandardInput(InputFile& file);
 // The same file once more, for a thread to read by position beside the
 // others; where the platform reads one handle from several threads at once,
 // or cannot open it again, the same handle.
-void OpenInputFileAgain(const InputFile& file, InputFile& again);
-void CloseInputFile(InputFile& file);
+InputFile OpenInputFileAgain(const InputFileView& file);
 // The size of a regular file on a disk, from where reading began; -1 for
 // anything else (a pipe, a device). Files whose size the system does not
 // know, as under /proc, say 0.
-std::int64_t RegularFileSize(const InputFile& file);
+std::int64_t RegularFileSize(const InputFileView& file);
 // Tells the system that the bytes from offset on, length of them, are about
 // to be read by position, so that it may fetch them from the disk at once.
-void WillReadInputFile(const InputFile& file, std::int64_t offset, std::int64_t length);
+void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int64_t length);
 // Reads up to length bytes from offset, counted from where reading began,
-// or, where offset is negative, from where the last such read ended.
-// Returns how many it read, 0 at the end of the file, ReadFailed or
-// ReadNotByPosition.
-long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset);
+// or, where offset is negative, from where the last such read ended: Read,
+// Failed or NotByPosition.
+BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset);

@@ -5,10 +5,16 @@
 // copy half as much again.
 
 #include <cstddef>
+#include <memory>
 
-// Bytes that start on a page boundary, or a null pointer where memory is
-// short; never an exception, which itself needs memory to be thrown. Not
-// zeroed.
-unsigned char* AllocatePages(std::size_t bytes);
 // Frees what AllocatePages gave; a null pointer is let be.
 void FreePages(unsigned char* pages);
+
+struct PagesFreer {
+    void operator()(unsigned char* pages) const { FreePages(pages); }
+};
+using Pages = std::unique_ptr<unsigned char[], PagesFreer>;
+
+// Bytes that start on a page boundary, or none where memory is short; never
+// an exception, which itself needs memory to be thrown. Not zeroed.
+Pages AllocatePages(std::size_t bytes);

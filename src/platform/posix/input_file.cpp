@@ -11,7 +11,7 @@
 
 namespace {
 
-int Descriptor(const InputFile& file)
+int Descriptor(const InputFileView& file)
 {
     return static_cast<int>(file.handle);
 }
@@ -42,7 +42,7 @@ bool OpenInputFile(const char* path, InputFile& file)
         close(descriptor);
         return false;
     }
-    file = {descriptor, true, 0};
+    file = InputFile({descriptor, 0}, true);
     return true;
 }
 
@@ -52,23 +52,21 @@ bool OpenStandardInput(InputFile& file)
     if (fstat(STDIN_FILENO, &status) != 0 || S_ISDIR(status.st_mode))
         return false;
     off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
-    file = {STDIN_FILENO, false, start > 0 ? start : 0};
+    file = InputFile({STDIN_FILENO, start > 0 ? start : 0}, false);
     return true;
 }
 
-void OpenInputFileAgain(const InputFile& file, InputFile& again)
+InputFile OpenInputFileAgain(const InputFileView& file)
 {
-    again = file;
-    again.owned = false;
+    return InputFile(file, false);
 }
 
-void CloseInputFile(InputFile& file)
+void CloseInputHandle(std::intptr_t handle)
 {
-    if (file.owned)
-        close(Descriptor(file));
+    close(static_cast<int>(handle));
 }
 
-std::int64_t RegularFileSize(const InputFile& file)
+std::int64_t RegularFileSize(const InputFileView& file)
 {
     struct stat status;
     if (fstat(Descriptor(file), &status) != 0 || !S_ISREG(status.st_mode))
@@ -79,7 +77,7 @@ std::int64_t RegularFileSize(const InputFile& file)
 // Asking costs a look-up of every page, which a file already in the page
 // cache does without: where the span's first and last bytes are there, the
 // rest is taken to be.
-void WillReadInputFile(const InputFile& file, std::int64_t offset, std::int64_t length)
+void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int64_t length)
 {
 #if defined(POSIX_FADV_WILLNEED)
     off_t first = static_cast<off_t>(file.start + offset);
@@ -91,13 +89,13 @@ void WillReadInputFile(const InputFile& file, std::int64_t offset, std::int64_t 
 #endif
 }
 
-long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
+BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
     for (;;) {
         ssize_t got = offset < 0 ? read(Descriptor(file), buffer, length)
                                  : pread(Descriptor(file), buffer, length, static_cast<off_t>(file.start + offset));
         if (got >= 0)
-            return static_cast<long>(got);
+            return {ReadOutcome::Read, static_cast<std::size_t>(got)};
         if (errno == EINTR)
             continue;
         if (WouldBlock(errno)) {
@@ -106,7 +104,7 @@ long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t len
         }
         // A pipe, or a file that its file system will not read by position.
         if (offset >= 0 && (errno == ESPIPE || errno == EINVAL))
-            return ReadNotByPosition;
-        return ReadFailed;
+            return {ReadOutcome::NotByPosition, 0};
+        return {ReadOutcome::Failed, 0};
     }
 }

@@ -5,13 +5,15 @@
 
 #include <cstring>
 
+#include "sizes.h"
+
 namespace {
 
 // The address sanitizer keeps much of a thread's frames on its stack.
 #if defined(LETTERCHART_SANITIZED)
-constexpr std::size_t OwnStackBytes = std::size_t{2} << 20;
+constexpr std::size_t OwnStackBytes = 2_MiB;
 #else
-constexpr std::size_t OwnStackBytes = 64 * 1024;
+constexpr std::size_t OwnStackBytes = 64_KiB;
 #endif
 
 void* RunThread(void* handle)

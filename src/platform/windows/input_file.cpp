@@ -10,7 +10,7 @@ namespace {
 
 constexpr DWORD ShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE Handle(const InputFile& file)
+HANDLE Handle(const InputFileView& file)
 {
     return reinterpret_cast<HANDLE>(file.handle);
 }
@@ -47,7 +47,7 @@ bool OpenInputFile(const char* path, InputFile& file)
     std::free(widePath);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    file = {Opened(handle), true, 0};
+    file = InputFile({Opened(handle), 0}, true);
     return true;
 }
 
@@ -58,30 +58,26 @@ bool OpenStandardInput(InputFile& file)
         return false;
     LARGE_INTEGER none = {}, start = {};
     bool positioned = GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, none, &start, FILE_CURRENT);
-    file = {Opened(handle), false, positioned ? start.QuadPart : 0};
+    file = InputFile({Opened(handle), positioned ? start.QuadPart : 0}, false);
     return true;
 }
 
 // The system reads a synchronous handle for one thread at a time: each
 // thread gets a handle of its own on the same file.
-void OpenInputFileAgain(const InputFile& file, InputFile& again)
+InputFile OpenInputFileAgain(const InputFileView& file)
 {
     HANDLE handle = ReOpenFile(Handle(file), GENERIC_READ, ShareEverything, 0);
-    if (handle == INVALID_HANDLE_VALUE) {
-        again = file;
-        again.owned = false;
-        return;
-    }
-    again = {Opened(handle), true, file.start};
+    if (handle == INVALID_HANDLE_VALUE)
+        return InputFile(file, false);
+    return InputFile({Opened(handle), file.start}, true);
 }
 
-void CloseInputFile(InputFile& file)
+void CloseInputHandle(std::intptr_t handle)
 {
-    if (file.owned)
-        CloseHandle(Handle(file));
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
-std::int64_t RegularFileSize(const InputFile& file)
+std::int64_t RegularFileSize(const InputFileView& file)
 {
     LARGE_INTEGER size;
     if (GetFileType(Handle(file)) != FILE_TYPE_DISK || !GetFileSizeEx(Handle(file), &size))
@@ -90,9 +86,9 @@ std::int64_t RegularFileSize(const InputFile& file)
 }
 
 // The system's own read-ahead serves a handle of each thread well enough.
-void WillReadInputFile(const InputFile&, std::int64_t, std::int64_t) {}
+void WillReadInputFile(const InputFileView&, std::int64_t, std::int64_t) {}
 
-long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
+BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
     DWORD got = 0;
     OVERLAPPED at = {};
@@ -100,15 +96,15 @@ long ReadInputFile(const InputFile& file, unsigned char* buffer, std::size_t len
     at.Offset = static_cast<DWORD>(position);
     at.OffsetHigh = static_cast<DWORD>(position >> 32);
     if (ReadFile(Handle(file), buffer, ReadLength(length), &got, offset < 0 ? nullptr : &at))
-        return static_cast<long>(got);
+        return {ReadOutcome::Read, got};
     DWORD error = GetLastError();
     // The end of the file, or of a pipe whose writer is gone.
     if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
-        return 0;
+        return {ReadOutcome::Read, 0};
     // What the system says of a handle that it cannot read at an offset:
     // Wine says ERROR_INVALID_FUNCTION of a Unix file that cannot seek.
     if (offset >= 0 &&
         (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION))
-        return ReadNotByPosition;
-    return ReadFailed;
+        return {ReadOutcome::NotByPosition, 0};
+    return {ReadOutcome::Failed, 0};
 }

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-unsigned char* AllocatePages(std::size_t bytes)
+Pages AllocatePages(std::size_t bytes)
 {
-    return static_cast<unsigned char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    return Pages(static_cast<unsigned char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
 }
 
 void FreePages(unsigned char* pages)

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "sizes.h"
+
 namespace {
 
 DWORD WINAPI RunThread(LPVOID handle)
@@ -15,7 +17,7 @@ DWORD WINAPI RunThread(LPVOID handle)
 
 std::size_t ThreadStackBytes()
 {
-    return 256 * 1024;
+    return 256_KiB;
 }
 
 bool StartThread(ThreadHandle& thread, ThreadRoutine routine, void* argument, std::size_t stackBytes)
