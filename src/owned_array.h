@@ -10,11 +10,11 @@
 template <typename Thing>
 class OwnedArray {
 public:
-    // count Things, each value-initialised.
-    explicit OwnedArray(std::size_t count)
-        : things(static_cast<Thing*>(std::calloc(count, sizeof(Thing)))), count(things == nullptr ? 0 : count)
+    // wanted Things, each value-initialised.
+    explicit OwnedArray(std::size_t wanted)
+        : things(static_cast<Thing*>(std::calloc(wanted, sizeof(Thing)))), count(things == nullptr ? 0 : wanted)
     {
-        for (std::size_t index = 0; index < this->count; ++index)
+        for (std::size_t index = 0; index < count; ++index)
             new (&things[index]) Thing();
     }
     ~OwnedArray()

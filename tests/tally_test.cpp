@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, EndOfDataTest,
                          testing::Values(0, 1, 15, 16, 31, 32, 63, 64, 1000, 1023, 1024, TallyBlockBytes - 1,
                                          TallyBlockBytes, TallyBlockBytes + 1, TallyBlockBytes + 5000,
                                          3 * TallyBlockBytes - 1),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             return "At" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<std::size_t>& position) {
+                             return "At" + std::to_string(position.param);
                          });
 
 // Writes the bytes into a pipe or a FIFO from a thread of its own, which

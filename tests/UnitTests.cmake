@@ -1,0 +1,17 @@
+include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+    # No GoogleTest is installed for the target: build it from the source
+    # that Debian's googletest package ships.
+    add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+else()
+    find_package(GTest REQUIRED)
+endif()
+
+add_library(letterchart_test_support STATIC fixtures.cpp screens.cpp)
+target_link_libraries(letterchart_test_support PUBLIC letterchart_console letterchart_counting GTest::gtest)
+
+add_executable(letterchart_unit_tests chart_test.cpp kernel_test.cpp names_test.cpp tally_test.cpp)
+target_link_libraries(letterchart_unit_tests PRIVATE letterchart_chart letterchart_counting letterchart_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(letterchart_unit_tests DISCOVERY_TIMEOUT 60)
