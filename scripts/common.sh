@@ -1,6 +1,8 @@
 # Sourced by the scripts.
+# shellcheck shell=bash
 
-# What building the program needs.
+# What building the program needs, for the scripts to name.
+# shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake make g++)
 
 # Installs the Debian packages named that are missing, or, for a user who is

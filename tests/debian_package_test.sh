@@ -27,9 +27,18 @@ done
 dpkg-deb -x "$package" "$out/root"
 program=$out/root/usr/bin/letterchart
 file "$program" | grep -q ', stripped' || { file "$program"; exit 1; }
-# Debian 12's own start files carry no note of control flow protection, so
-# no program linked with them can have it.
-[ "$hardened" != 1 ] || hardening-check --nocfprotection "$program"
+# Every check that hardening-check makes must pass, but two: Debian 12's
+# own start files carry no note of control flow protection, so no program
+# linked with them can have it; branch protection is a feature of 64-bit
+# ARM, which Debian 13's hardening-check reports on every architecture.
+if [ "$hardened" = 1 ]; then
+    report=$(hardening-check "$program" || true)
+    echo "$report"
+    ignored='Control flow integrity'
+    [ "$(dpkg --print-architecture)" = arm64 ] || ignored="$ignored|Branch Protection"
+    missing=$(grep -E ': no\b' <<<"$report" | grep -Ev "^ *($ignored):" || true)
+    [ -z "$missing" ] || { printf 'hardening missing:\n%s\n' "$missing"; exit 1; }
+fi
 
 status=0
 report=$(lintian --pedantic -I --fail-on error,warning "$package" 2>&1) || status=$?

@@ -84,14 +84,27 @@ void HoldToCpus(int cpus)
     sched_setaffinity(0, sizeof held, &held);
 }
 
-// A pipe's reading end that holds the bytes, its writing end closed.
+// In the child: a file opened as asked, or the end of the child, which
+// must not run the program on the wrong input or output.
+int OpenInChild(const char* path, int flags)
+{
+    int descriptor = open(path, flags, 0644);
+    if (descriptor < 0) {
+        perror(path);
+        _exit(126);
+    }
+    return descriptor;
+}
+
+// In the child: a pipe's reading end that holds the bytes, its writing end
+// closed.
 int PipeHolding(const std::string& bytes)
 {
     int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        return -1;
+    if (pipe(ends) != 0 || write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        perror("a pipe of the input");
+        _exit(126);
+    }
     close(ends[1]);
     return ends[0];
 }
@@ -104,7 +117,7 @@ void RedirectInput(const Redirection& redirection, int delayedInput)
         return;
     }
     int input = delayedInput >= 0                  ? delayedInput
-                : redirection.inputPath != nullptr ? open(redirection.inputPath, O_RDONLY)
+                : redirection.inputPath != nullptr ? OpenInChild(redirection.inputPath, O_RDONLY)
                                                    : PipeHolding(redirection.inputBytes);
     dup2(input, 0);
     if (redirection.inputOffset != 0)
@@ -129,7 +142,7 @@ std::size_t Fill(int pipe)
                                   int delayedInput)
 {
     int target =
-        redirection.outputPath != nullptr ? open(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644) : output;
+        redirection.outputPath != nullptr ? OpenInChild(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC) : output;
     RedirectInput(redirection, delayedInput);
     std::signal(SIGPIPE, SIG_DFL);
     dup2(target, 1);
@@ -222,7 +235,7 @@ bool PromptShown(const std::string& screen)
     else
         unsetenv("TERM");
     if (window.inputAtEnd)
-        dup2(open("/dev/null", O_RDONLY), 0);
+        dup2(OpenInChild("/dev/null", O_RDONLY), 0);
     if (window.pipedInput != nullptr)
         dup2(PipeHolding(window.pipedInput), 0);
     if (window.nonBlocking)
@@ -247,12 +260,14 @@ std::vector<std::string> ReadFault(const std::string& fault)
 
 RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection)
 {
-    int output[2], errors[2], input[2] = {-1, -1};
-    if (pipe(output) != 0 || pipe(errors) != 0)
-        return {-1, "", "pipe failed"};
+    int output[2] = {-1, -1}, errors[2] = {-1, -1}, input[2] = {-1, -1};
     bool delayedInput = redirection.inputDelay.count() > 0;
-    if (delayedInput && pipe(input) != 0)
+    if (pipe(output) != 0 || pipe(errors) != 0 || (delayedInput && pipe(input) != 0)) {
+        for (int end : {output[0], output[1], errors[0], errors[1], input[0], input[1]})
+            if (end >= 0)
+                close(end);
         return {-1, "", "pipe failed"};
+    }
     if (redirection.nonBlocking)
         fcntl(output[1], F_SETFL, O_NONBLOCK);
     std::size_t filled = redirection.fullAtStart ? Fill(output[1]) : 0;
@@ -308,11 +323,11 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     vterm_input_write(emulator, window.earlier, std::strlen(window.earlier));
 
     TerminalRun run{-1, "", "", "", 0, 0, false};
-    if (*window.typed != '\0' && write(terminal, window.typed, std::strlen(window.typed)) < 0)
-        return run;
+    // What cannot be typed leaves the screen as it stands.
+    bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
     bool answered = false;
     auto deadline = std::chrono::steady_clock::now() + HangLimit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (typed && std::chrono::steady_clock::now() < deadline) {
         pollfd ready{terminal, POLLIN, 0};
         if (poll(&ready, 1, 100) > 0) {
             char buffer[4096];

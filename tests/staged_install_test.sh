@@ -27,8 +27,10 @@ example=$(awk '/\$ letterchart bab.txt \| cut/ { indent = index($0, "$"); found 
     found && /^ *$/ { exit } found { print substr($0, indent) }' <<<"$rendered")
 printed=$(cd "$stage" && sed -n 's/^ *\$ letterchart bab.txt | //p' <<<"$rendered" |
     { read -r filter; "$stage/usr/bin/letterchart" bab.txt < /dev/null | sh -c "$filter"; })
-[ -n "$example" ] && [ "$example" = "$printed" ] ||
-    { printf 'the manual page shows:\n%s\nthe command prints:\n%s\n' "$example" "$printed"; exit 1; }
+if [ -z "$example" ] || [ "$example" != "$printed" ]; then
+    printf 'the manual page shows:\n%s\nthe command prints:\n%s\n' "$example" "$printed"
+    exit 1
+fi
 
 expected=' 2|    *
  1| *  *

@@ -9,7 +9,7 @@ struct Console;
 // byte must be shown escaped. A printable character is a well-formed
 // sequence (no overlong form, surrogate or code beyond U+10FFFF) of anything
 // but a C0 control, DEL or a C1 control (U+0080 to U+009F).
-std::size_t PrintableLength(const char* text);
+std::size_t PrintableLength(const char* name);
 
 // Writes a name that comes from outside, such as a file's path, showing as
 // \xHH each byte that is not part of a printable character, so that no name

@@ -14,7 +14,7 @@ struct Avx512bw {
     static Vector Table(const unsigned char* table)
     {
         alignas(64) unsigned char lanes[64];
-        for (int lane = 0; lane < 4; ++lane)
+        for (std::size_t lane = 0; lane < 4; ++lane)
             std::memcpy(lanes + 16 * lane, table, 16);
         return _mm512_load_si512(lanes);
     }

@@ -31,15 +31,17 @@ char** CommandLineArguments(int argc, char* argv[])
     char** arguments = wide != nullptr && count == argc
                            ? static_cast<char**>(std::malloc((static_cast<std::size_t>(argc) + 1) * sizeof(char*)))
                            : nullptr;
-    for (int i = 0; arguments != nullptr && i < argc; ++i) {
-        arguments[i] = Utf8Copy(wide[i]);
-        if (arguments[i] == nullptr)
-            arguments = nullptr;
-    }
+    int converted = 0;
+    while (arguments != nullptr && converted < argc && (arguments[converted] = Utf8Copy(wide[converted])) != nullptr)
+        ++converted;
     if (wide != nullptr)
         LocalFree(wide);
-    if (arguments == nullptr)
+    if (arguments == nullptr || converted < argc) {
+        for (int i = 0; arguments != nullptr && i < converted; ++i)
+            std::free(arguments[i]);
+        std::free(arguments);
         return argv;
+    }
     arguments[argc] = nullptr;
     return arguments;
 }
