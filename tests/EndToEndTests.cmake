@@ -5,8 +5,9 @@ pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 add_library(letterchart_read_faults MODULE read_faults.cpp)
 target_link_libraries(letterchart_read_faults PRIVATE ${CMAKE_DL_LIBS})
 
-add_executable(letterchart_e2e_tests e2e_test.cpp program.cpp)
+add_executable(letterchart_e2e_tests e2e_test.cpp cross_build_test.cpp program.cpp)
 target_compile_definitions(letterchart_e2e_tests PRIVATE LETTERCHART_EXECUTABLE="$<TARGET_FILE:letterchart>"
+                           LETTERCHART_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                            LETTERCHART_READ_FAULTS="$<TARGET_FILE:letterchart_read_faults>"
                            LETTERCHART_VERSION="${PROJECT_VERSION}")
 target_link_libraries(letterchart_e2e_tests PRIVATE letterchart_test_support PkgConfig::VTERM util GTest::gtest_main)

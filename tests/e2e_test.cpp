@@ -380,7 +380,12 @@ TEST_P(InformationTest, AnswersWithoutDrawing)
     EXPECT_EQ(redirected.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(redirected.errors, "");
     EXPECT_EQ(redirected.status, 0);
+}
 
+TEST_P(InformationTest, AnswersOnATerminalAsWhenRedirected)
+{
+    const InformationCase& information = GetParam();
+    RedirectedRun redirected = RunRedirected({information.argument});
     TerminalRun onTerminal = RunInTerminal({information.argument});
     EXPECT_EQ(onTerminal.output.find('\x1b'), std::string::npos);
     std::string lines;
@@ -390,8 +395,15 @@ TEST_P(InformationTest, AnswersWithoutDrawing)
     EXPECT_EQ(onTerminal.status, 0);
 }
 
-const std::vector<std::string> HelpShows = {"Usage: letterchart ", "letterchart -\n", "FILE",           "--help",
-                                            "--version",           "Exit status",     "man letterchart"};
+// The help points to the manual page, or on Windows to the README beside
+// the program.
+const std::vector<std::string> HelpShows = {"Usage: letterchart ",
+                                            "letterchart -\n",
+                                            "FILE",
+                                            "--help",
+                                            "--version",
+                                            "Exit status",
+                                            ProgramIsForWindows() ? "README.txt" : "man letterchart"};
 
 const InformationCase informations[] = {
     {{"Help"}, "--help", HelpShows},
@@ -400,6 +412,15 @@ const InformationCase informations[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, InformationTest, testing::ValuesIn(informations), CaseName<InformationCase>);
+
+TEST(InformationTest, AnswersWindowsHelpOptionAsTheHelp)
+{
+    if (!ProgramIsForWindows())
+        GTEST_SKIP() << "/? is a file name but on Windows";
+    RedirectedRun run = RunRedirected({"/?"});
+    EXPECT_EQ(run.output, RunRedirected({"--help"}).output);
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST(InformationTest, HelpBeginsWithTheUsageLine)
 {

@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,13 +14,14 @@
 
 namespace {
 
-// The files that this test process wrote, removed when it ends.
+// The files and folders that this test process made, removed when it ends,
+// the last first.
 struct WrittenFiles {
     std::vector<std::string> paths;
     ~WrittenFiles()
     {
-        for (const std::string& path : paths)
-            std::remove(path.c_str());
+        for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+            std::remove(path->c_str());
     }
 };
 
@@ -36,6 +38,10 @@ std::string WriteFixture(const std::string& name, const std::string& bytes)
     // CTest runs tests side by side, each in a process of its own: the
     // process id keeps one test's files apart from another's.
     std::string path = testing::TempDir() + "letterchart_" + std::to_string(getpid()) + "_" + name;
+    for (std::size_t slash = path.find('/', testing::TempDir().size()); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        if (mkdir(path.substr(0, slash).c_str(), 0700) == 0)
+            Written().paths.push_back(path.substr(0, slash));
     Written().paths.push_back(path);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;

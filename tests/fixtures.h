@@ -25,7 +25,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
 }
 
 // Writes the bytes to a new file in the test's temporary folder and returns
-// its path.
+// its path; the folders in the name are made too.
 std::string WriteFixture(const std::string& name, const std::string& bytes);
 
 // Bytes of every value, letters more often than the rest, as in text; the

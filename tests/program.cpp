@@ -34,6 +34,21 @@ const char* Program()
     return program != nullptr ? program : LETTERCHART_EXECUTABLE;
 }
 
+// Windows' line ends as Unix writes them; a line end without its CR stands
+// out.
+std::string UnixLineEnds(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            continue;
+        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
+            lines += "[LF without CR]";
+        lines += text[at];
+    }
+    return lines;
+}
+
 std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, const char* program = Program())
 {
     std::vector<char*> vector{const_cast<char*>(program)};
@@ -258,7 +273,10 @@ std::vector<std::string> ReadFault(const std::string& fault)
     return {"LD_PRELOAD=" LETTERCHART_READ_FAULTS, fault};
 }
 
-RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection)
+namespace {
+
+RedirectedRun RunProgramRedirected(const char* program, const std::vector<std::string>& arguments,
+                                   const Redirection& redirection)
 {
     int output[2] = {-1, -1}, errors[2] = {-1, -1}, input[2] = {-1, -1};
     bool delayedInput = redirection.inputDelay.count() > 0;
@@ -271,8 +289,7 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Red
     if (redirection.nonBlocking)
         fcntl(output[1], F_SETFL, O_NONBLOCK);
     std::size_t filled = redirection.fullAtStart ? Fill(output[1]) : 0;
-    std::vector<char*> argv =
-        ArgumentVector(arguments, redirection.program != nullptr ? redirection.program : Program());
+    std::vector<char*> argv = ArgumentVector(arguments, program);
     pid_t pid = fork();
     if (pid == 0) {
         if (delayedInput)
@@ -301,6 +318,31 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Red
     run.errors = ReadAll(errors[0]);
     run.status = ExitStatus(pid);
     return run;
+}
+
+} // namespace
+
+bool ProgramIsForWindows()
+{
+    const char* system = std::getenv("LETTERCHART_PROGRAM_SYSTEM");
+    return system != nullptr && std::strcmp(system, "windows") == 0;
+}
+
+RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection)
+{
+    if (redirection.program != nullptr)
+        return RunProgramRedirected(redirection.program, arguments, redirection);
+    RedirectedRun run = RunProgramRedirected(Program(), arguments, redirection);
+    if (ProgramIsForWindows()) {
+        run.output = UnixLineEnds(run.output);
+        run.errors = UnixLineEnds(run.errors);
+    }
+    return run;
+}
+
+RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redirection& redirection)
+{
+    return RunProgramRedirected(LETTERCHART_EXECUTABLE, arguments, redirection);
 }
 
 TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const TerminalWindow& window)

@@ -49,6 +49,13 @@ struct Redirection {
     bool inputClosed = false;
 };
 
+// Whether the program under test is built for Windows, as
+// LETTERCHART_PROGRAM_SYSTEM=windows says beside LETTERCHART_PROGRAM: it
+// ends its lines with CR LF, which RunRedirected reads as LF (marking a
+// bare LF "[LF without CR]"), and its help points to README.txt in place of
+// the manual page.
+bool ProgramIsForWindows();
+
 // The environment that loads tests/read_faults.cpp into the program, with
 // the fault given (NAME=VALUE, as that file names them).
 std::vector<std::string> ReadFault(const std::string& fault);
@@ -58,6 +65,9 @@ constexpr int NotStarted = 125;
 
 // Standard input as asked; standard output redirected as asked.
 RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Redirection& redirection = {});
+// The same with the program built beside the tests, whichever program the
+// others run: what another build's run must match.
+RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redirection& redirection = {});
 
 struct TerminalWindow {
     int columns = GridColumns;
