@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "chart.h"
 #include "console/console.h"
+#include "console/names.h"
 #include "kernels/kernels.h"
 #include "letters.h"
 #include "platform/command_line.h"

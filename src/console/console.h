@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "names.h"
 #include "platform/output.h"
 #include "screen.h"
 

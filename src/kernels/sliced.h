@@ -300,10 +300,10 @@ std::int64_t LetterTotal(const PlaneCounts<Simd, Planes>& counts, int plane, int
 }
 
 template <typename Simd, int Planes>
-void AddPlaneTotals(const PlaneCounts<Simd, Planes>& counts, int plane, int firstLetter, LetterCounts& letterCounts)
+void AddPlaneTotals(const PlaneCounts<Simd, Planes>& planeCounts, int plane, int firstLetter, LetterCounts& counts)
 {
     for (int bit = 0; bit < LettersPerPlane; ++bit)
-        letterCounts[firstLetter + bit] += LetterTotal(counts, plane, bit);
+        counts[firstLetter + bit] += LetterTotal(planeCounts, plane, bit);
 }
 
 template <typename Simd, int Planes>
