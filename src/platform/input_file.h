@@ -38,7 +38,7 @@ struct InputFileView {
     std::int64_t start;
 };
 
-void CloseInputHandle(std::intptr_t handle);
+void CloseInputHandle(std::intptr_t handle) noexcept;
 
 // An open file, closed when it goes unless it is standard input or shares
 // the handle of another.

@@ -8,7 +8,7 @@
 #include <memory>
 
 // Frees what AllocatePages gave; a null pointer is let be.
-void FreePages(unsigned char* pages);
+void FreePages(unsigned char* pages) noexcept;
 
 struct PagesFreer {
     void operator()(unsigned char* pages) const { FreePages(pages); }

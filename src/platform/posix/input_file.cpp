@@ -61,7 +61,7 @@ InputFile OpenInputFileAgain(const InputFileView& file)
     return InputFile(file, false);
 }
 
-void CloseInputHandle(std::intptr_t handle)
+void CloseInputHandle(std::intptr_t handle) noexcept
 {
     close(static_cast<int>(handle));
 }

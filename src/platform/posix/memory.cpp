@@ -15,7 +15,7 @@ Pages AllocatePages(std::size_t bytes)
     return Pages(static_cast<unsigned char*>(pages));
 }
 
-void FreePages(unsigned char* pages)
+void FreePages(unsigned char* pages) noexcept
 {
     std::free(pages);
 }

@@ -72,7 +72,7 @@ InputFile OpenInputFileAgain(const InputFileView& file)
     return InputFile({Opened(handle), file.start}, true);
 }
 
-void CloseInputHandle(std::intptr_t handle)
+void CloseInputHandle(std::intptr_t handle) noexcept
 {
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
