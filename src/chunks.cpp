@@ -109,9 +109,6 @@ ReadOutcome AddChunks(const OwnedArray<ChunkTally>& chunks, std::int64_t count, 
 // Readers 1 and up each get a block, a handle and a thread, as far as the
 // system gives them; returns how many readers there are, this thread's
 // among them.
-// Readers 1 and up each get a block, a handle and a thread, as far as the
-// system gives them; returns how many readers there are, this thread's
-// among them.
 std::size_t StartReaders(OwnedArray<ChunkReader>& readers, std::size_t wanted)
 {
     std::size_t started = 1;

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 
+#include "sizes.h"
+
 inline DWORD ReadLength(std::size_t length)
 {
-    constexpr DWORD Largest = 0x40000000;
+    constexpr DWORD Largest = 1_GiB;
     return length < Largest ? static_cast<DWORD>(length) : Largest;
 }
