@@ -16,12 +16,22 @@ option(LETTERCHART_HARDENING "Build the program with the distributions' hardenin
 
 add_library(letterchart_hardening INTERFACE)
 if(LETTERCHART_HARDENING)
+    # Windows places a program anywhere in its address space and keeps its
+    # data from running when the header asks; an ELF program is a PIE whose
+    # relocations are all done, then made read-only, before main.
     set(compile_hardening -fstack-protector-strong -Wformat -Werror=format-security)
-    # Windows probes each page of a large frame by itself (___chkstk_ms), and
-    # mingw-w64's GCC 12 fails inside on this flag.
-    if(NOT WIN32)
-        list(APPEND compile_hardening -fstack-clash-protection)
+    if(WIN32)
+        set(link_hardening LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
+    else()
+        # Windows probes each page of a large frame by itself (___chkstk_ms),
+        # and mingw-w64's GCC 12 fails inside on this flag.
+        list(APPEND compile_hardening -fstack-clash-protection -fPIE)
+        set(link_hardening -pie LINKER:-z,relro LINKER:-z,now)
     endif()
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+        list(APPEND compile_hardening -fcf-protection)
+    endif()
+
     # -Werror=format-security is taken only beside -Wformat.
     set(CMAKE_REQUIRED_FLAGS -Wformat)
     foreach(flag IN LISTS compile_hardening)
@@ -32,16 +42,17 @@ if(LETTERCHART_HARDENING)
         endif()
     endforeach()
     unset(CMAKE_REQUIRED_FLAGS)
+    foreach(flag IN LISTS link_hardening)
+        string(MAKE_C_IDENTIFIER "letterchart_links${flag}" known)
+        check_linker_flag(CXX ${flag} ${known})
+        if(${known})
+            target_link_options(letterchart_hardening INTERFACE ${flag})
+        endif()
+    endforeach()
     # Where the checks live in a library of their own (libssp on Windows),
     # the compiler links it when told so at the link.
     if(letterchart_has_fstack_protector_strong)
         target_link_options(letterchart_hardening INTERFACE -fstack-protector-strong)
-    endif()
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-        check_cxx_compiler_flag(-fcf-protection letterchart_has_cf_protection)
-        if(letterchart_has_cf_protection)
-            target_compile_options(letterchart_hardening INTERFACE -fcf-protection)
-        endif()
     endif()
 
     # Level 3 checks the sizes known only at run time, where the compiler
@@ -59,25 +70,6 @@ if(LETTERCHART_HARDENING)
     target_compile_options(letterchart_hardening INTERFACE
         "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
 
-    # Windows places a program anywhere in its address space and keeps its
-    # data from running when the header asks; an ELF program is a PIE whose
-    # relocations are all done, then made read-only, before main.
-    if(WIN32)
-        set(link_hardening LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
-    else()
-        check_cxx_compiler_flag(-fPIE letterchart_has_pie)
-        if(letterchart_has_pie)
-            target_compile_options(letterchart_hardening INTERFACE -fPIE)
-        endif()
-        set(link_hardening -pie LINKER:-z,relro LINKER:-z,now)
-    endif()
-    foreach(flag IN LISTS link_hardening)
-        string(MAKE_C_IDENTIFIER "letterchart_links${flag}" known)
-        check_linker_flag(CXX ${flag} ${known})
-        if(${known})
-            target_link_options(letterchart_hardening INTERFACE ${flag})
-        endif()
-    endforeach()
 endif()
 
 # The compiler's flags go on every target of the program; the linker's, on
