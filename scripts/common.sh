@@ -1,9 +1,12 @@
 # Sourced by the scripts.
 # shellcheck shell=bash
 
-# What building the program needs, for the scripts to name.
+# What building the program needs, and what scripts/release needs beside
+# it, for the scripts to name.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake make g++)
+# shellcheck disable=SC2034
+RELEASE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file git zip g++-mingw-w64-x86-64)
 
 # Installs the Debian packages named that are missing, or, for a user who is
 # not root, prints the one command line that root runs to install them.
