@@ -7,11 +7,10 @@
 namespace {
 
 // The rows below the tallest bar: the axis, the letters, a blank row, the
-// legend, a blank row and the prompt; the prompt takes one more where it
-// does not fit the window's width (a legend that does not fit takes the
-// blank row above the prompt).
-constexpr int RowsBelowBars = 6;
-constexpr int PromptColumns = PromptColumn + sizeof Prompt - 1;
+// legend's rows, a blank row where the legend takes one row only, and the
+// prompt's rows. The legend's row is kept where there is no legend.
+constexpr int RowsAboveLegend = 3;
+constexpr int LegendAndGapRows = PromptRow - LegendRow;
 // Narrower spacings and where they start to fit, widest first.
 constexpr int FewestColumns = 30;
 const struct {
@@ -45,6 +44,18 @@ void WriteAt(Console& console, int column, int row, const char* text)
     WriteText(console, "%s", text);
 }
 
+// "Each * stands for STEP occurrences", whatever the step.
+struct Legend {
+    char text[sizeof "Each * stands for  occurrences" + 20];
+};
+
+Legend LegendFor(std::int64_t step)
+{
+    Legend legend;
+    std::snprintf(legend.text, sizeof legend.text, "Each * stands for %" PRId64 " occurrences", step);
+    return legend;
+}
+
 // Where a text that starts in the column breaks to fit the layout: after its
 // last blank within the columns, or, where there is none, at their edge.
 std::size_t LineLength(ChartLayout layout, int column, const char* text)
@@ -57,6 +68,64 @@ std::size_t LineLength(ChartLayout layout, int column, const char* text)
         if (text[blank] == ' ')
             return blank;
     return room;
+}
+
+// How many rows the text takes from the column, broken as
+// WriteWithinColumns breaks it.
+int RowsOf(ChartLayout layout, int column, const char* text)
+{
+    int rows = 1;
+    for (;;) {
+        text += LineLength(layout, column, text);
+        if (*text == ' ')
+            ++text;
+        if (*text == '\0')
+            return rows;
+        ++rows;
+    }
+}
+
+int RowsBelowBars(ChartLayout layout, int legendRows)
+{
+    int legendAndGap = legendRows > LegendAndGapRows ? legendRows : LegendAndGapRows;
+    return RowsAboveLegend + legendAndGap + RowsOf(layout, PromptColumn, Prompt);
+}
+
+// The bars' room where the layout must fit rows, once the legend's rows are
+// known: rows - rowsBelowBars at most.
+int TallestBarFitting(ChartLayout layout, int rowsBelowBars)
+{
+    if (layout.rows == 0 || layout.rows - rowsBelowBars >= layout.tallestBar)
+        return layout.tallestBar;
+    return layout.rows - rowsBelowBars;
+}
+
+// The step of the counts in the layout and the rows of its legend (0 for
+// none). A legend of several rows leaves the bars less room, which may call
+// for a larger step, whose legend may take more rows: each turn lowers the
+// bars, so the turns end.
+std::int64_t FitScale(ChartLayout& layout, std::int64_t largestCount, int& legendRows)
+{
+    for (;;) {
+        std::int64_t step = ScaleStep(largestCount, layout.tallestBar);
+        legendRows = step > 1 ? RowsOf(layout, ScaleColumn, LegendFor(step).text) : 0;
+        int tallestBar = TallestBarFitting(layout, RowsBelowBars(layout, legendRows));
+        if (tallestBar == layout.tallestBar)
+            return step;
+        layout.tallestBar = tallestBar;
+    }
+}
+
+void MoveToRow(Console& console, int column, int row)
+{
+    if (row < GridRows) {
+        MoveCursor(console, column, row);
+        return;
+    }
+    MoveCursor(console, 0, GridRows - 1);
+    for (; row >= GridRows; --row)
+        WriteText(console, "\n");
+    WriteText(console, "%*s", column, "");
 }
 
 // A label of two digits starts one column further left, so that its last
@@ -90,15 +159,14 @@ ChartLayout FitLayout(int columns, int rows)
     }
     if (columns >= FewestColumns && columns < FullLayout.columns)
         layout.columns = columns;
-    int rowsBelowBars = RowsBelowBars + (layout.columns < PromptColumns);
-    if (rows >= FewestRows && rows - rowsBelowBars < layout.tallestBar)
-        layout.tallestBar = rows - rowsBelowBars;
+    layout.rows = rows >= FewestRows ? rows : 0;
+    layout.tallestBar = TallestBarFitting(layout, RowsBelowBars(layout, 1));
     return layout;
 }
 
 void WriteWithinColumns(Console& console, ChartLayout layout, int column, int row, const char* text)
 {
-    MoveCursor(console, column, row);
+    MoveToRow(console, column, row);
     for (;;) {
         std::size_t length = LineLength(layout, column, text);
         WriteText(console, "%.*s", static_cast<int>(length), text);
@@ -120,9 +188,10 @@ std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar)
                 return multiplier * decade;
 }
 
-void DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter)
+int DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter)
 {
-    std::int64_t step = ScaleStep(LargestCount(Counter), layout.tallestBar);
+    int legendRows;
+    std::int64_t step = FitScale(layout, LargestCount(Counter), legendRows);
     WriteAt(console, ScaleColumn, AxisRow, "-");
     WriteAt(console, AxisColumn, AxisRow, "+");
     WriteAt(console, AxisColumn, LetterRow, "|");
@@ -133,9 +202,7 @@ void DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters
         WriteAt(console, column, AxisRow, "-");
         DrawBar(console, column, UnitsFor(Counter[letter], step));
     }
-    if (step > 1) {
-        char legend[64];
-        std::snprintf(legend, sizeof legend, "Each * stands for %" PRId64 " occurrences", step);
-        WriteWithinColumns(console, layout, ScaleColumn, LegendRow, legend);
-    }
+    if (legendRows > 0)
+        WriteWithinColumns(console, layout, ScaleColumn, LegendRow, LegendFor(step).text);
+    return legendRows > LegendAndGapRows ? LegendRow + legendRows : PromptRow;
 }

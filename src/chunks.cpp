@@ -10,7 +10,8 @@
 namespace {
 
 // What one chunk of the file gave: its counts up to its first 0x1A, and
-// whether it met one, or a read that failed.
+// whether the data ended in it (at a 0x1A, or at a read that gave
+// nothing), or a read failed.
 struct ChunkTally {
     LetterCounts counts;
     bool ended;
@@ -69,10 +70,11 @@ void CountChunk(ChunkReader& reader, std::int64_t chunk)
             read.notByPosition = true;
             return;
         }
-        if (got.outcome == ReadOutcome::Read && got.bytes == 0)
-            return;
         tally.failed = got.outcome == ReadOutcome::Failed;
-        tally.ended = !tally.failed && CountBlock(reader.block.get(), got.bytes, read.countLetters, tally.counts);
+        // A read that gives nothing ends the data there, before the chunk's
+        // end too, as it ends reading in turn.
+        tally.ended = !tally.failed &&
+                      (got.bytes == 0 || CountBlock(reader.block.get(), got.bytes, read.countLetters, tally.counts));
         if (tally.failed || tally.ended) {
             NoteDataEnd(read, chunk);
             return;

@@ -60,8 +60,11 @@ ReadOutcome Tally(const char* path, LetterCounts& Counter)
     return TallyFile(path, countLetters, Counter);
 }
 
-int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layout)
+// Draws the chart, or reports why not; promptRow becomes the row below it
+// where the prompt goes.
+int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layout, int& promptRow)
 {
+    promptRow = PromptRow;
     if (arguments.request == Request::WrongArgumentCount) {
         WriteText(console, "ERROR (No. 1): Two (2) Command Line Parameters Required...\n");
         return 1;
@@ -80,7 +83,7 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
     case ReadOutcome::Read:
         break;
     }
-    DrawChart(console, layout, Letters, Counter);
+    promptRow = DrawChart(console, layout, Letters, Counter);
     return 0;
 }
 
@@ -88,16 +91,16 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
 // when the run ends, the prompt waits for the key. Where nobody can answer
 // it, the cursor goes to the prompt's row, so that what the shell writes
 // next starts on a line of its own below the chart.
-void EndRun(Console& console, ChartLayout layout, int status)
+void EndRun(Console& console, ChartLayout layout, int status, int promptRow)
 {
     if (!IsInteractive(console)) {
         if (status == 0)
-            MoveCursor(console, 0, PromptRow);
+            MoveCursor(console, 0, promptRow);
         return;
     }
     if (status != 0 && !ConsoleIsOwnWindow())
         return;
-    WriteWithinColumns(console, layout, PromptColumn, PromptRow, Prompt);
+    WriteWithinColumns(console, layout, PromptColumn, promptRow, Prompt);
     ReadCharacter(console);
 }
 
@@ -120,8 +123,9 @@ int main(int argc, char* argv[])
     OpenConsole(console, dataOnStandardInput);
     ClearScreen(console);
     ChartLayout layout = FitLayout(WindowColumns(console), WindowRows(console));
-    int status = ChartOrReport(console, arguments, layout);
-    EndRun(console, layout, status);
+    int promptRow;
+    int status = ChartOrReport(console, arguments, layout, promptRow);
+    EndRun(console, layout, status, promptRow);
     if (int error = CloseConsole(console))
         return ReportWriteError(error);
     return status;

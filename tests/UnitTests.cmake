@@ -11,7 +11,12 @@ endif()
 add_library(letterchart_test_support STATIC fixtures.cpp screens.cpp)
 target_link_libraries(letterchart_test_support PUBLIC letterchart_console letterchart_counting GTest::gtest)
 
-add_executable(letterchart_unit_tests chart_test.cpp kernel_test.cpp names_test.cpp tally_test.cpp)
+# The Windows platform's decisions build on any system, for their test.
+add_executable(letterchart_unit_tests chart_test.cpp kernel_test.cpp names_test.cpp tally_test.cpp
+                                      windows_decisions_test.cpp)
+if(NOT WIN32)
+    target_sources(letterchart_unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/decisions.cpp)
+endif()
 target_link_libraries(letterchart_unit_tests PRIVATE letterchart_chart letterchart_counting letterchart_test_support
                       GTest::gtest_main)
 gtest_discover_tests(letterchart_unit_tests DISCOVERY_TIMEOUT 60)

@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "blocks.h"
 #include "chart.h"
+#include "chunks.h"
 #include "fixtures.h"
 #include "screens.h"
 
@@ -195,6 +200,109 @@ TEST(ScaleStepTest, IsTheSmallestStepThatFitsTheTallestBar)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScaleStep(c.largest), c.step) << "largest count " << c.largest;
+}
+
+// The prompt breaks after its last blank that fits the window's width.
+TEST(WriteWithinColumnsTest, BreaksThePromptAtItsLastBlankThatFits)
+{
+    const std::string prompt = Prompt;
+    for (int columns = 31; columns <= 40; ++columns) {
+        auto console = std::make_unique<Console>();
+        OpenMemoryConsole(*console);
+        WriteWithinColumns(*console, FitLayout(columns, GridRows), PromptColumn, 0, Prompt);
+        std::size_t blank = prompt.size() <= static_cast<std::size_t>(columns - PromptColumn)
+                                ? prompt.size()
+                                : prompt.rfind(' ', static_cast<std::size_t>(columns - PromptColumn));
+        std::string rows = " " + prompt.substr(0, blank);
+        if (blank < prompt.size())
+            rows += "\n " + prompt.substr(blank + 1);
+        EXPECT_EQ(ScreenText(console->screen), ExpectedScreen(0, rows.c_str())) << columns << " columns";
+    }
+}
+
+// The lines that the chart of the counts and the prompt below it send out
+// in a window of the size given.
+std::vector<std::string> ChartLines(std::int64_t largest, int columns, int rows)
+{
+    auto console = std::make_unique<Console>();
+    OpenMemoryConsole(*console);
+    LetterLabels Letters;
+    LetterCounts Counter;
+    PrepareLetterTables(Letters, Counter);
+    Counter[4] = largest;
+    Counter[19] = largest / 3;
+    ChartLayout layout = FitLayout(columns, rows);
+    testing::internal::CaptureStdout();
+    int promptRow = DrawChart(*console, layout, Letters, Counter);
+    WriteWithinColumns(*console, layout, PromptColumn, promptRow, Prompt);
+    CloseConsole(*console);
+    std::istringstream text(testing::internal::GetCapturedStdout());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The words of the lines from the first that is start on, joined by single
+// blanks.
+std::string WordsFrom(const std::vector<std::string>& lines, const std::string& start)
+{
+    std::string words;
+    bool started = false;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        for (std::string word; in >> word;) {
+            started = started || word == start;
+            if (started)
+                words += (words.empty() ? "" : " ") + word;
+        }
+    }
+    return words;
+}
+
+bool IsLegendThenPrompt(const std::string& words)
+{
+    const std::string start = "Each * stands for ", end = " occurrences " + std::string(Prompt);
+    std::size_t digits = words.find_first_not_of("0123456789", start.size());
+    return words.rfind(start, 0) == 0 && digits > start.size() && words.substr(digits) == end;
+}
+
+// At every step and every width that the layout fits, the legend and the
+// prompt show whole below the chart, one after the other, and the whole
+// fits the window.
+TEST(ChartLayoutTest, FitsTheLegendAndThePromptAtEveryStepAndWidth)
+{
+    std::vector<std::int64_t> largest{18};
+    for (std::int64_t decade = 1; decade <= INT64_MAX / 180; decade *= 10)
+        for (std::int64_t multiplier : {1, 2, 5})
+            largest.push_back(18 * decade * multiplier + 1);
+    largest.push_back(INT64_MAX);
+    for (int columns = 30; columns <= 80; ++columns) {
+        for (int rows : {12, 13, 17, 24, 40}) {
+            for (std::int64_t count : largest) {
+                std::vector<std::string> lines = ChartLines(count, columns, rows);
+                std::string where = std::to_string(columns) + "x" + std::to_string(rows) + ", " + std::to_string(count);
+                std::string legend = WordsFrom(lines, "Each");
+                if (count > 18 || !legend.empty()) {
+                    EXPECT_TRUE(IsLegendThenPrompt(legend)) << where << ": " << legend;
+                }
+                EXPECT_EQ(WordsFrom(lines, "....."), Prompt) << where;
+                EXPECT_LE(lines.size(), static_cast<std::size_t>(rows)) << where;
+                for (const std::string& line : lines)
+                    EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << where << ": " << line;
+            }
+        }
+    }
+}
+
+TEST(BlockBytesForTest, GivesWholeMultiplesOf64KiBWithinTheLimits)
+{
+    for (int threads = 1; threads <= MaximumThreads; ++threads) {
+        std::size_t block = BlockBytesFor(threads);
+        EXPECT_EQ(block % SmallestBlockBytes, 0u) << threads << " threads";
+        EXPECT_LE(block, TallyBlockBytes) << threads << " threads";
+        EXPECT_LE(block * static_cast<std::size_t>(threads), AllBlocksBytes) << threads << " threads";
+    }
 }
 
 } // namespace

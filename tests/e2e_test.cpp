@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +71,7 @@ TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
     // Erasing the scrollback would take the user's history away.
     EXPECT_EQ(run.output.find("\x1b[3J"), std::string::npos);
     EXPECT_TRUE(run.waitedAtPrompt);
+    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -97,6 +103,7 @@ TEST_P(PlainTerminalTest, WritesThePlainChartThenWaitsForEnter)
 {
     TerminalRun run = RunInTerminal({WriteFixture("plain", "Bab")}, GetParam().window);
     EXPECT_EQ(run.output, PlainChartWithPrompt());
+    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -153,6 +160,9 @@ const WindowCase endsOfInput[] = {
     {{"CtrlDOnAPlainTerminal"}, Answering(Window(80, 24, "dumb"), "\x04")},
     {{"KeyThenCtrlD"}, Answering(Window(80, 24), "x\x04")},
     {{"KeyThenCtrlDOnAPlainTerminal"}, Answering(Window(80, 24, "dumb"), "x\x04")},
+    // The terminal echoes Enter: the line needs no other end.
+    {{"KeyThenEnter"}, Answering(Window(80, 24), "y\r")},
+    {{"KeyThenEnterOnAPlainTerminal"}, Answering(Window(80, 24, "dumb"), "y\r")},
     {{"InputAtItsEnd"}, InputAtEnd()},
     {{"KeyFromAPipe"}, KeyFromAPipe()},
 };
@@ -197,6 +207,47 @@ const WindowCase nobodyToAnswer[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, NobodyToAnswerTest, testing::ValuesIn(nobodyToAnswer), CaseName<WindowCase>);
+
+// Ctrl-D after a line of any length typed at the prompt ends the run at
+// once, also where the line fills the program's reads exactly.
+TEST(TerminalTest, EndsAtCtrlDWhateverTheLengthTyped)
+{
+    for (std::size_t length : {255, 256, 257, 512}) {
+        std::string answer = std::string(length, 'y') + "\x04";
+        TerminalWindow window;
+        window.answer = answer.c_str();
+        TerminalRun run = RunInTerminal({WriteFixture("ctrl_d_after_line", "Bab")}, window);
+        EXPECT_EQ(run.status, 0) << length << " typed";
+        EXPECT_EQ(run.finalColumn, 0) << length << " typed";
+    }
+}
+
+// With standard input closed, - names no file, even on a terminal that
+// the key then comes from.
+TEST(TerminalTest, SaysStandardInputIsNotThereWhenItIsClosed)
+{
+    TerminalWindow window;
+    window.inputClosed = true;
+    window.typed = "Bab\n\x04";
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.finalScreen.rfind("ERROR (No. 2): File (-) Not Found\n", 0), 0u) << run.finalScreen;
+    EXPECT_EQ(run.status, 1);
+}
+
+// A message where nobody can answer (the data on standard input, and no
+// controlling terminal for the key): no prompt, and the cursor on the line
+// below the message.
+TEST(TerminalTest, LeavesTheCursorBelowAMessageWithNobodyToAnswer)
+{
+    TerminalWindow window;
+    window.noControllingTerminal = true;
+    window.inputClosed = true;
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.finalScreen, ExpectedScreen(0, "ERROR (No. 2): File (-) Not Found"));
+    EXPECT_EQ(run.finalRow, 1);
+    EXPECT_EQ(run.finalColumn, 0);
+    EXPECT_EQ(run.status, 1);
+}
 
 TEST(TerminalTest, TakesTheWholeLineTypedAtThePrompt)
 {
@@ -474,6 +525,9 @@ const RedirectedChartCase redirectedCharts[] = {
     {{"NamedFile"}, {WriteFixture("worked", "Bab")}, {}},
     {{"AfterTheOptionsEnd"}, {"--", WriteFixture("after_options", "Bab")}, {}},
     {{"StandardInputFromAPipe"}, {"-"}, InputPiped("Bab")},
+    // As cat and every POSIX utility read it: - is standard input still.
+    {{"StandardInputAfterTheOptionsEnd"}, {"--", "-"}, InputPiped("Bab")},
+    {{"FileNamedDashByItsPath"}, {WriteFixture("dash/-", "Bab")}, InputPiped("zzz")},
     {{"StandardInputFromAPipeWithEndOfData"},
      {"-"},
      InputPiped("B\nab\x1a"
@@ -622,9 +676,11 @@ TEST_F(LimitTest, CountsOnOneThreadWhenThreadsAreRefused)
 }
 
 // Output to a non-blocking pipe that is full when the run starts, and read
-// only a while later, waits for room: it comes out whole, as to any pipe.
+// only once the program waits for room, comes out whole, as to any pipe;
+// the wait sleeps, and waits on the output alone, whatever standard input is.
 struct FullPipeCase : NamedCase {
     std::vector<std::string> arguments;
+    bool inputHeldOpen = false;
 };
 
 class FullPipeTest : public testing::TestWithParam<FullPipeCase> {};
@@ -635,17 +691,23 @@ TEST_P(FullPipeTest, WaitsForRoom)
     Redirection redirection;
     redirection.nonBlocking = true;
     redirection.fullAtStart = true;
-    redirection.readDelay = std::chrono::milliseconds(200);
+    redirection.readWhenWaiting = true;
+    if (GetParam().inputHeldOpen) {
+        redirection.inputPath = nullptr;
+        redirection.inputHeldOpen = true;
+    }
     RedirectedRun run = RunRedirected(GetParam().arguments, redirection);
     EXPECT_EQ(run.output, expected.output);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, expected.status);
+    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
 }
 
 const FullPipeCase fullPipes[] = {
     // A message far longer than a pipe holds.
     {{"LongMessage"}, {"/nonexistent/" + std::string(100000, 'n')}},
     {{"Chart"}, {WriteFixture("full_pipe", "Bab")}},
+    {{"ChartWithStandardInputAnOpenPipe"}, {WriteFixture("full_pipe_open_input", "Bab")}, true},
     {{"Help"}, {"--help"}},
     {{"Version"}, {"--version"}},
 };
@@ -656,12 +718,17 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FullPipeTest, testing::ValuesIn(fullPipes), Ca
 // fails is narrowed down to the byte that fails, so that every byte before
 // it is read: a 0x1A before that byte ends the data, and the chart is the
 // same on every number of CPUs.
+constexpr std::size_t FaultyFileBytes = 20_MiB;
+
 struct ReadFaultCase : NamedCase {
-    // Where the data has its one 0x1A; none where it is beyond the file.
+    // Where the data ends, at its one 0x1A (none where it is beyond the
+    // file) or, where the fault ends it, at that byte.
     std::size_t end;
     std::string fault;
     // The data comes on standard input.
     bool onStandardInput = false;
+    bool endMarked = true;
+    std::size_t bytes = FaultyFileBytes;
 };
 
 class ReadFaultTest : public testing::TestWithParam<ReadFaultCase> {
@@ -674,15 +741,13 @@ protected:
     }
 };
 
-constexpr std::size_t FaultyFileBytes = 20_MiB;
-
 TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
 {
     const ReadFaultCase& fault = GetParam();
-    std::vector<unsigned char> bytes = MixedBytesEndingAt(FaultyFileBytes, 31, {});
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(fault.bytes, 31, {});
     std::string data(bytes.begin(), bytes.end());
     bool ends = fault.end < data.size();
-    if (ends)
+    if (ends && fault.endMarked)
         data[fault.end] = '\x1a';
     std::string path = WriteFixture(fault.name, data);
     std::string named = fault.onStandardInput ? "-" : path;
@@ -704,6 +769,11 @@ std::string FaultAt(std::size_t byte)
     return "LETTERCHART_FAULT_AT=" + std::to_string(byte);
 }
 
+std::string EmptyAt(std::size_t byte)
+{
+    return "LETTERCHART_FAULT_EMPTY_AT=" + std::to_string(byte);
+}
+
 constexpr std::size_t NoEnd = SIZE_MAX;
 
 const ReadFaultCase readFaults[] = {
@@ -714,6 +784,16 @@ const ReadFaultCase readFaults[] = {
     {{"FaultAtTheFirstByte"}, NoEnd, FaultAt(0)},
     {{"FaultOnStandardInput"}, NoEnd, FaultAt(7 * 1048576), true},
     {{"EndBeforeAFaultOnStandardInput"}, 7 * 1048576 - 1, FaultAt(7 * 1048576), true},
+    // Read in turn, as a small file is.
+    {{"EndJustBeforeTheFaultInASmallFile"}, 1000, FaultAt(1001), false, true, 1_MiB},
+    // EAGAIN from a regular file, which no wait makes ready.
+    {{"AgainOnARegularFile"}, NoEnd, "LETTERCHART_FAULT_AGAIN=1"},
+    {{"AgainOnStandardInput"}, NoEnd, "LETTERCHART_FAULT_AGAIN=1", true},
+    // A read that gives nothing before the file's end ends the data there.
+    {{"EmptyReadInAMiddleChunk"}, 9 * 1048576 + 5, EmptyAt(9 * 1048576 + 5), false, false},
+    {{"EmptyReadAtAChunksStart"}, 9 * 1048576, EmptyAt(9 * 1048576), false, false},
+    {{"EmptyReadOnStandardInput"}, 9 * 1048576 + 5, EmptyAt(9 * 1048576 + 5), true, false},
+    {{"EmptyReadInASmallFile"}, 1000, EmptyAt(1000), false, false, 1_MiB},
     // A file system that refuses to read by position: read in turn.
     {{"PositionedReadsInvalid"}, 5 * 1048576, "LETTERCHART_FAULT_POSITIONED=" + std::to_string(EINVAL)},
     {{"PositionedReadsNotSeekable"}, 5 * 1048576, "LETTERCHART_FAULT_POSITIONED=" + std::to_string(ESPIPE)},
@@ -721,16 +801,70 @@ const ReadFaultCase readFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), CaseName<ReadFaultCase>);
 
+// How the program reads a regular file, as the read shim logs it: a line
+// for each call that asks for pages, and one for each positioned read.
+class ReadLogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(LETTERCHART_SANITIZED)
+        GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+    }
+
+    static std::vector<std::string> LoggedCalls(const std::string& path, int cpus, const char* call)
+    {
+        std::string log = WriteFixture(std::string("read_log_") + call, "");
+        Redirection redirection;
+        redirection.environment = ReadFault("LETTERCHART_FAULT_LOG=" + log);
+        redirection.cpus = cpus;
+        EXPECT_EQ(RunRedirected({path}, redirection).status, 0);
+        std::ifstream lines(log);
+        std::vector<std::string> threads;
+        for (std::string name, thread; lines >> name >> thread;)
+            if (name == call)
+                threads.push_back(thread);
+        return threads;
+    }
+};
+
+// A file in the page cache needs no fetching: not one call asks for it.
+TEST_F(ReadLogTest, AsksForNoPagesOfACachedFile)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(20_MiB, 41, {});
+    std::string path = WriteFixture("cached", std::string(bytes.begin(), bytes.end()));
+    int descriptor = open(path.c_str(), O_RDONLY);
+    unsigned char byte;
+    iovec into{&byte, 1};
+    bool tells = preadv2(descriptor, &into, 1, 0, RWF_NOWAIT) == 1;
+    close(descriptor);
+    if (!tells)
+        GTEST_SKIP() << "this file system does not tell whether a page is cached";
+    EXPECT_EQ(LoggedCalls(path, 4, "fadvise").size(), 0u);
+}
+
+// Two threads read a file of 10 MB on one CPU: the count's own, and one
+// reader beside it.
+TEST_F(ReadLogTest, StartsEveryThreadAskedFor)
+{
+    std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
+    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);
+    EXPECT_GT(LoggedCalls(path, 1, "pread").size(), 0u);
+}
+
+// Standard input that is a non-blocking pipe, empty until the program waits
+// for it, then more than a pipe holds: the wait sleeps, then reads it all.
 TEST(RedirectedTest, WaitsForANonBlockingPipeThatIsEmptyForAWhile)
 {
     Redirection redirection;
     redirection.inputPath = nullptr;
-    redirection.inputBytes = "Bab";
-    redirection.inputDelay = std::chrono::milliseconds(200);
+    redirection.inputBytes = "Bab" + std::string(210000, '.');
+    redirection.inputWhenWaiting = true;
     RedirectedRun run = RunRedirected({"-"}, redirection);
     EXPECT_EQ(run.output, WorkedExampleRows);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
 }
 
 // A write that fails ends the run with status 1 and says why, also where a
@@ -755,7 +889,7 @@ TEST_P(WriteFailureTest, EndsWithStatusOneAndSaysWhy)
 
 const WriteFailureCase writeFailures[] = {
     {{"FullDisk"}, "/dev/full", false, "No space left on device"},
-    {{"FileSizeLimit"}, testing::TempDir() + "letterchart_size_limited", true, "File too large"},
+    {{"FileSizeLimit"}, WriteFixture("size_limited", ""), true, "File too large"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureTest, testing::ValuesIn(writeFailures), CaseName<WriteFailureCase>);
@@ -813,6 +947,9 @@ const ErrorCase errors[] = {
     {{"Utf8NameAsItIs"},
      {"/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt"},
      NotFound("/nonexistent/\xc3\xa9t\xc3\xa9 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.txt")},
+    {{"UnprintableCharactersInName"},
+     {"/nonexistent/x\xe2\x80\xaey\xe2\x80\xa8\xef\xbb\xbf\xee\x80\x80.txt"},
+     NotFound("/nonexistent/x\\xE2\\x80\\xAEy\\xE2\\x80\\xA8\\xEF\\xBB\\xBF\\xEE\\x80\\x80.txt")},
     {{"BrokenUtf8InName"},
      {"/nonexistent/\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82.txt \xa9 \xc3"},
      NotFound("/nonexistent/\\xC0\\xAF \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80 \\xE2\\x82.txt \\xA9 \\xC3")},

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -23,8 +26,112 @@ namespace {
 
 // Only a guard against a program that hangs; a run takes milliseconds.
 constexpr auto HangLimit = std::chrono::seconds(20);
-// How long a program that does not wait at its prompt may take to end.
-constexpr auto EndingTime = std::chrono::milliseconds(300);
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+Deadline HangDeadline()
+{
+    return std::chrono::steady_clock::now() + HangLimit;
+}
+
+// The milliseconds left until the deadline, for poll.
+int MillisecondsLeft(Deadline deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// The process and the processes it started, and theirs.
+std::vector<std::string> ProcessTree(pid_t pid)
+{
+    std::vector<std::string> tree{std::to_string(pid)};
+    for (std::size_t at = 0; at < tree.size(); ++at) {
+        DIR* tasks = opendir(("/proc/" + tree[at] + "/task").c_str());
+        if (tasks == nullptr)
+            continue;
+        while (dirent* task = readdir(tasks)) {
+            std::ifstream children("/proc/" + tree[at] + "/task/" + task->d_name + "/children");
+            for (std::string child; children >> child;)
+                tree.push_back(child);
+        }
+        closedir(tasks);
+    }
+    return tree;
+}
+
+// The fields of /proc/PID/stat or /proc/PID/task/TID/stat from the state
+// on, after the name in parentheses, which may hold blanks.
+std::vector<std::string> StatFields(const std::string& path)
+{
+    std::ifstream stat(path);
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    std::vector<std::string> after;
+    for (std::string field; fields >> field;)
+        after.push_back(field);
+    return after;
+}
+
+// Whether every thread of the process and of those it started sleeps, as
+// in a wait for its input or its output; false once it has ended.
+bool Asleep(pid_t pid)
+{
+    for (const std::string& process : ProcessTree(pid)) {
+        DIR* tasks = opendir(("/proc/" + process + "/task").c_str());
+        if (tasks == nullptr)
+            return false;
+        bool sleeping = true;
+        while (dirent* task = readdir(tasks)) {
+            if (task->d_name[0] == '.')
+                continue;
+            std::vector<std::string> fields = StatFields("/proc/" + process + "/task/" + task->d_name + "/stat");
+            sleeping = sleeping && !fields.empty() && fields[0] == "S";
+        }
+        closedir(tasks);
+        if (!sleeping)
+            return false;
+    }
+    return true;
+}
+
+// The CPU time of the process and of those it started, so far.
+double CpuSeconds(pid_t pid)
+{
+    double ticks = 0;
+    for (const std::string& process : ProcessTree(pid)) {
+        // utime and stime, the 14th and 15th fields.
+        std::vector<std::string> fields = StatFields("/proc/" + process + "/stat");
+        if (fields.size() > 12)
+            ticks += std::stod(fields[11]) + std::stod(fields[12]);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waits until the program sleeps, as it does once it waits for the test;
+// false where it ended first, or never slept before the deadline.
+bool WaitUntilAsleep(pid_t pid, Deadline deadline)
+{
+    for (;;) {
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+            return false;
+        if (Asleep(pid))
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Once the program waits, holds it waiting for WaitingTime and returns the
+// CPU time that cost it.
+double CostOfWaiting(pid_t pid)
+{
+    WaitUntilAsleep(pid, HangDeadline());
+    double before = CpuSeconds(pid);
+    std::this_thread::sleep_for(WaitingTime);
+    return CpuSeconds(pid) - before;
+}
 
 // The program built beside the tests, or, for a build for another machine,
 // the command that runs that one (named by LETTERCHART_PROGRAM).
@@ -64,17 +171,6 @@ int ExitStatus(pid_t pid)
     if (waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t length;
-    while ((length = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(length));
-    close(fd);
-    return text;
 }
 
 void Limit(int resource, std::size_t bytes)
@@ -125,19 +221,19 @@ int PipeHolding(const std::string& bytes)
 }
 
 // Standard input as the redirection asks, in the child.
-void RedirectInput(const Redirection& redirection, int delayedInput)
+void RedirectInput(const Redirection& redirection, int testInput)
 {
     if (redirection.inputClosed) {
         close(0);
         return;
     }
-    int input = delayedInput >= 0                  ? delayedInput
+    int input = testInput >= 0                     ? testInput
                 : redirection.inputPath != nullptr ? OpenInChild(redirection.inputPath, O_RDONLY)
                                                    : PipeHolding(redirection.inputBytes);
     dup2(input, 0);
     if (redirection.inputOffset != 0)
         lseek(0, redirection.inputOffset, SEEK_SET);
-    if (delayedInput >= 0)
+    if (testInput >= 0 && redirection.inputWhenWaiting)
         fcntl(0, F_SETFL, O_NONBLOCK);
 }
 
@@ -154,11 +250,11 @@ std::size_t Fill(int pipe)
 // In the child: standard output to the file or the pipe, errors to their
 // pipe, input as asked, then the program.
 [[noreturn]] void StartRedirected(std::vector<char*>& argv, const Redirection& redirection, int output, int errors,
-                                  int delayedInput)
+                                  int testInput)
 {
     int target =
         redirection.outputPath != nullptr ? OpenInChild(redirection.outputPath, O_WRONLY | O_CREAT | O_TRUNC) : output;
-    RedirectInput(redirection, delayedInput);
+    RedirectInput(redirection, testInput);
     std::signal(SIGPIPE, SIG_DFL);
     dup2(target, 1);
     dup2(errors, 2);
@@ -255,6 +351,8 @@ bool PromptShown(const std::string& screen)
         dup2(PipeHolding(window.pipedInput), 0);
     if (window.nonBlocking)
         fcntl(0, F_SETFL, O_NONBLOCK);
+    if (window.inputClosed)
+        close(0);
     if (window.noControllingTerminal || window.showLeftOver)
         RunAsShellWould(argv, window);
     execv(argv[0], argv.data());
@@ -275,12 +373,50 @@ std::vector<std::string> ReadFault(const std::string& fault)
 
 namespace {
 
+// Writes the bytes to the pipe, which the program reads, until the deadline.
+bool WriteUntil(int pipe, const std::string& bytes, Deadline deadline)
+{
+    fcntl(pipe, F_SETFL, O_NONBLOCK);
+    for (std::size_t written = 0; written < bytes.size();) {
+        pollfd ready{pipe, POLLOUT, 0};
+        if (poll(&ready, 1, MillisecondsLeft(deadline)) <= 0)
+            return false;
+        ssize_t length = write(pipe, bytes.data() + written, bytes.size() - written);
+        if (length < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        written += length > 0 ? static_cast<std::size_t>(length) : 0;
+    }
+    return true;
+}
+
+// Reads both pipes to their ends, or until the deadline; whether they ended.
+bool ReadUntil(int output, std::string& outputText, int errors, std::string& errorsText, Deadline deadline)
+{
+    pollfd ends[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+    std::string* texts[2] = {&outputText, &errorsText};
+    while (ends[0].fd >= 0 || ends[1].fd >= 0) {
+        if (poll(ends, 2, MillisecondsLeft(deadline)) <= 0)
+            return false;
+        for (int end = 0; end < 2; ++end) {
+            if (ends[end].fd < 0 || ends[end].revents == 0)
+                continue;
+            char buffer[4096];
+            ssize_t length = read(ends[end].fd, buffer, sizeof buffer);
+            if (length > 0)
+                texts[end]->append(buffer, static_cast<std::size_t>(length));
+            else
+                ends[end].fd = -1;
+        }
+    }
+    return true;
+}
+
 RedirectedRun RunProgramRedirected(const char* program, const std::vector<std::string>& arguments,
                                    const Redirection& redirection)
 {
     int output[2] = {-1, -1}, errors[2] = {-1, -1}, input[2] = {-1, -1};
-    bool delayedInput = redirection.inputDelay.count() > 0;
-    if (pipe(output) != 0 || pipe(errors) != 0 || (delayedInput && pipe(input) != 0)) {
+    bool inputFromTest = redirection.inputWhenWaiting || redirection.inputHeldOpen;
+    if (pipe(output) != 0 || pipe(errors) != 0 || (inputFromTest && pipe(input) != 0)) {
         for (int end : {output[0], output[1], errors[0], errors[1], input[0], input[1]})
             if (end >= 0)
                 close(end);
@@ -292,30 +428,39 @@ RedirectedRun RunProgramRedirected(const char* program, const std::vector<std::s
     std::vector<char*> argv = ArgumentVector(arguments, program);
     pid_t pid = fork();
     if (pid == 0) {
-        if (delayedInput)
+        if (inputFromTest)
             close(input[1]);
         StartRedirected(argv, redirection, output[1], errors[1], input[0]);
     }
     close(output[1]);
     close(errors[1]);
-    if (delayedInput) {
+    if (inputFromTest)
         close(input[0]);
-        // A program that ended before its input came must not end the test.
-        std::signal(SIGPIPE, SIG_IGN);
-        std::this_thread::sleep_for(redirection.inputDelay);
-        if (write(input[1], redirection.inputBytes.data(), redirection.inputBytes.size()) < 0)
-            perror("writing the delayed input");
-        close(input[1]);
-    }
     if (pid < 0) {
-        close(output[0]);
-        close(errors[0]);
+        for (int end : {output[0], errors[0], input[1]})
+            if (end >= 0)
+                close(end);
         return {-1, "", "fork failed"};
     }
-    std::this_thread::sleep_for(redirection.readDelay);
     RedirectedRun run;
-    run.output = ReadAll(output[0]).substr(filled);
-    run.errors = ReadAll(errors[0]);
+    Deadline deadline = HangDeadline();
+    bool ended = true;
+    if (redirection.inputWhenWaiting || redirection.readWhenWaiting)
+        run.cpuSecondsWaiting = CostOfWaiting(pid);
+    if (redirection.inputWhenWaiting) {
+        // A program that ended before its input came must not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        ended = WriteUntil(input[1], redirection.inputBytes, deadline);
+        close(input[1]);
+    }
+    ended = ended && ReadUntil(output[0], run.output, errors[0], run.errors, deadline);
+    if (!ended)
+        kill(pid, SIGKILL);
+    if (redirection.inputHeldOpen)
+        close(input[1]);
+    close(output[0]);
+    close(errors[0]);
+    run.output.erase(0, filled);
     run.status = ExitStatus(pid);
     return run;
 }
@@ -354,7 +499,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid < 0)
-        return {-1, "forkpty failed", "", "", 0, 0, false};
+        return {-1, "forkpty failed", "", "", 0, 0, false, 0};
     if (pid == 0)
         StartInTerminal(argv, window);
 
@@ -364,11 +509,11 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     vterm_screen_reset(screen, 1);
     vterm_input_write(emulator, window.earlier, std::strlen(window.earlier));
 
-    TerminalRun run{-1, "", "", "", 0, 0, false};
+    TerminalRun run{-1, "", "", "", 0, 0, false, 0};
     // What cannot be typed leaves the screen as it stands.
     bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
     bool answered = false;
-    auto deadline = std::chrono::steady_clock::now() + HangLimit;
+    Deadline deadline = HangDeadline();
     while (typed && std::chrono::steady_clock::now() < deadline) {
         pollfd ready{terminal, POLLIN, 0};
         if (poll(&ready, 1, 100) > 0) {
@@ -382,10 +527,9 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
         }
         if (!answered && PromptShown(TerminalText(screen, window))) {
             run.screen = TerminalText(screen, window);
-            std::this_thread::sleep_for(EndingTime);
-            siginfo_t ended{};
-            run.waitedAtPrompt =
-                waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+            run.waitedAtPrompt = WaitUntilAsleep(pid, deadline);
+            if (window.nonBlocking)
+                run.cpuSecondsWaiting = CostOfWaiting(pid);
             std::size_t length = std::strlen(window.answer);
             answered = length == 0 || write(terminal, window.answer, length) > 0;
         }

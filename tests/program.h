@@ -12,7 +12,14 @@ struct RedirectedRun {
     int status;
     std::string output;
     std::string errors;
+    // The CPU time that the program spent in WaitingTime of waiting, for
+    // the pipe's room or its input; 0 where it did not wait.
+    double cpuSecondsWaiting = 0;
 };
+
+// How long a run that waits for the test is held waiting, to measure what
+// the wait costs: a wait that sleeps costs well under a tenth of it.
+constexpr std::chrono::seconds WaitingTime{1};
 
 struct Redirection {
     // Another program to run instead of letterchart, such as cat.
@@ -20,9 +27,10 @@ struct Redirection {
     // Standard output goes into this file; into a pipe when it is null.
     const char* outputPath = nullptr;
     // The pipe refuses writes instead of blocking them, and is read only
-    // after this long; it may already be full when the program starts.
+    // once the program waits for room; it may already be full when the
+    // program starts.
     bool nonBlocking = false;
-    std::chrono::milliseconds readDelay{0};
+    bool readWhenWaiting = false;
     bool fullAtStart = false;
     // Not a byte may be written to a file (ulimit -f 0).
     bool noFileSize = false;
@@ -43,8 +51,11 @@ struct Redirection {
     const char* inputPath = "/dev/null";
     long inputOffset = 0;
     std::string inputBytes;
-    // The pipe is non-blocking, and its bytes come only after this long.
-    std::chrono::milliseconds inputDelay{0};
+    // The pipe is non-blocking, and its bytes come only once the program
+    // waits for them.
+    bool inputWhenWaiting = false;
+    // The pipe stays open, empty, until the program has ended.
+    bool inputHeldOpen = false;
     // Standard input is closed.
     bool inputClosed = false;
 };
@@ -88,8 +99,11 @@ struct TerminalWindow {
     // What the terminal showed before the run, and where its cursor stood.
     const char* earlier = "";
     // The terminal does not block the program's reads: they fail at once
-    // while nothing has been typed.
+    // while nothing has been typed. The answer then comes WaitingTime after
+    // the program waits for it.
     bool nonBlocking = false;
+    // Standard input is closed; the terminal stays the controlling one.
+    bool inputClosed = false;
     // The program runs in a session of its own, with no controlling
     // terminal, though its standard output is the terminal.
     bool noControllingTerminal = false;
@@ -112,8 +126,10 @@ struct TerminalRun {
     std::string finalScreen;
     int finalRow;
     int finalColumn;
-    // Whether the program still ran, waiting, once the prompt stood whole.
+    // Whether the program waited, asleep, once the prompt stood whole.
     bool waitedAtPrompt;
+    // For a non-blocking terminal, the CPU time that the wait cost.
+    double cpuSecondsWaiting;
 };
 
 // Under a pseudo-terminal of the window's size, whose output feeds a

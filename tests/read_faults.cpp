@@ -4,15 +4,30 @@
 //                              byte N fails with EIO, whatever its size;
 //   LETTERCHART_FAULT_POSITIONED=E   every positioned read fails with the
 //                              errno E, as where the file system refuses
-//                              to read by position.
+//                              to read by position;
+//   LETTERCHART_FAULT_EMPTY_AT=N   a read that takes in the file's byte N
+//                              gives only the bytes before it, and one from
+//                              N gives nothing, as if the file ended there,
+//                              though reads beyond it give their bytes;
+//   LETTERCHART_FAULT_AGAIN=1  every read fails with EAGAIN, as a file
+//                              system may answer however long one waits.
+// Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
+// for each call that asks the system to fetch a file's pages ("fadvise"),
+// for each positioned read ("pread") and for each thread started
+// ("thread"), with the thread that made the call, so that a test sees how
+// the program reads.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -29,11 +44,37 @@ int FaultOf(int descriptor, off_t offset, std::size_t length, bool positioned)
         return 0;
     if (const char* refused = std::getenv("LETTERCHART_FAULT_POSITIONED"); positioned && refused != nullptr)
         return std::atoi(refused);
+    if (std::getenv("LETTERCHART_FAULT_AGAIN") != nullptr)
+        return EAGAIN;
     const char* at = std::getenv("LETTERCHART_FAULT_AT");
     if (at == nullptr || length == 0)
         return 0;
     off_t fault = std::atoll(at);
     return offset <= fault && fault - offset < static_cast<off_t>(length) ? EIO : 0;
+}
+
+// The length that a read of length bytes from offset may give.
+std::size_t LengthGiven(int descriptor, off_t offset, std::size_t length)
+{
+    const char* empty = std::getenv("LETTERCHART_FAULT_EMPTY_AT");
+    if (empty == nullptr || !IsRegularFile(descriptor))
+        return length;
+    off_t end = std::atoll(empty);
+    return offset <= end && end - offset < static_cast<off_t>(length) ? static_cast<std::size_t>(end - offset) : length;
+}
+
+void Log(const char* what)
+{
+    const char* path = std::getenv("LETTERCHART_FAULT_LOG");
+    if (path == nullptr)
+        return;
+    char line[64];
+    int length = std::snprintf(line, sizeof line, "%s %ld\n", what, static_cast<long>(gettid()));
+    int log = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (log >= 0 && write(log, line, static_cast<std::size_t>(length)) < 0)
+        std::perror(path);
+    if (log >= 0)
+        close(log);
 }
 
 template <typename Function>
@@ -44,11 +85,13 @@ Function Next(const char* name)
 
 ssize_t Positioned(const char* name, int descriptor, void* buffer, std::size_t length, off_t offset)
 {
+    Log("pread");
     if (int error = FaultOf(descriptor, offset, length, true)) {
         errno = error;
         return -1;
     }
-    return Next<ssize_t (*)(int, void*, std::size_t, off_t)>(name)(descriptor, buffer, length, offset);
+    return Next<ssize_t (*)(int, void*, std::size_t, off_t)>(name)(descriptor, buffer,
+                                                                   LengthGiven(descriptor, offset, length), offset);
 }
 
 ssize_t PositionedVector(const char* name, int descriptor, const iovec* vector, int count, off_t offset, int flags)
@@ -69,11 +112,13 @@ extern "C" {
 
 ssize_t read(int descriptor, void* buffer, std::size_t length)
 {
-    if (int error = FaultOf(descriptor, lseek(descriptor, 0, SEEK_CUR), length, false)) {
+    off_t offset = lseek(descriptor, 0, SEEK_CUR);
+    if (int error = FaultOf(descriptor, offset, length, false)) {
         errno = error;
         return -1;
     }
-    return Next<ssize_t (*)(int, void*, std::size_t)>("read")(descriptor, buffer, length);
+    return Next<ssize_t (*)(int, void*, std::size_t)>("read")(descriptor, buffer,
+                                                              LengthGiven(descriptor, offset, length));
 }
 
 ssize_t pread(int descriptor, void* buffer, std::size_t length, off_t offset)
@@ -94,5 +139,24 @@ ssize_t preadv2(int descriptor, const iovec* vector, int count, off_t offset, in
 ssize_t preadv64v2(int descriptor, const iovec* vector, int count, off_t offset, int flags)
 {
     return PositionedVector("preadv64v2", descriptor, vector, count, offset, flags);
+}
+
+int posix_fadvise(int descriptor, off_t offset, off_t length, int advice)
+{
+    Log("fadvise");
+    return Next<int (*)(int, off_t, off_t, int)>("posix_fadvise")(descriptor, offset, length, advice);
+}
+
+int posix_fadvise64(int descriptor, off_t offset, off_t length, int advice)
+{
+    Log("fadvise");
+    return Next<int (*)(int, off_t, off_t, int)>("posix_fadvise64")(descriptor, offset, length, advice);
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument)
+{
+    Log("thread");
+    return Next<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>("pthread_create")(
+        thread, attributes, start, argument);
 }
 }

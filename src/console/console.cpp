@@ -92,8 +92,8 @@ int ReadKey(KeyInput& keys, bool& lineEnded)
         if (key == EOF)
             key = line[0];
         lineEnded = line[got - 1] == '\n';
-        // A read that fills the buffer with no line end: the line goes on.
-        if (lineEnded || got < sizeof line)
+        // A read that fills the buffer with no line end: the line may go on.
+        if (lineEnded || got < sizeof line || !KeyLineGoesOn(keys))
             return key;
     }
 }

@@ -1,5 +1,8 @@
 #include "names.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "console.h"
 
 namespace {
@@ -14,9 +17,7 @@ struct Utf8Form {
 };
 
 const Utf8Form Utf8Forms[] = {
-    // 0xC2 0x80 to 0xC2 0x9F, U+0080 to U+009F, are the C1 controls.
-    {0xC2, 0xC2, 2, 0xA0, 0xBF},
-    {0xC3, 0xDF, 2, 0x80, 0xBF},
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
     {0xE0, 0xE0, 3, 0xA0, 0xBF},
     {0xE1, 0xEC, 3, 0x80, 0xBF},
     // 0xED 0xA0 and up would be the surrogates.
@@ -27,34 +28,88 @@ const Utf8Form Utf8Forms[] = {
     {0xF4, 0xF4, 4, 0x80, 0x8F},
 };
 
-bool IsControl(unsigned char byte)
-{
-    return byte < 0x20 || byte == 0x7F;
-}
+// The characters that print nothing of their own, or may change how the
+// text around them reads: the controls (Cc), the format characters (Cf:
+// soft hyphen, zero widths, the marks and overrides of direction, the byte
+// order mark, tags), the line and paragraph separators (Zl, Zp), private
+// use (Co) and the noncharacters. The surrogates (Cs) are not well-formed.
+struct CodeRange {
+    char32_t first, last;
+};
+
+const CodeRange Unprintable[] = {
+    {0x0000, 0x001F},
+    {0x007F, 0x009F},
+    {0x00AD, 0x00AD},
+    {0x0600, 0x0605},
+    {0x061C, 0x061C},
+    {0x06DD, 0x06DD},
+    {0x070F, 0x070F},
+    {0x0890, 0x0891},
+    {0x08E2, 0x08E2},
+    {0x180E, 0x180E},
+    {0x200B, 0x200F},
+    {0x2028, 0x202E},
+    {0x2060, 0x2064},
+    {0x2066, 0x206F},
+    {0xE000, 0xF8FF},
+    {0xFDD0, 0xFDEF},
+    {0xFEFF, 0xFEFF},
+    {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD},
+    {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A},
+    {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+    // Planes 15 and 16 are private use but for their noncharacters.
+    {0xF0000, 0x10FFFF},
+};
 
 bool InRange(unsigned char byte, unsigned char low, unsigned char high)
 {
     return byte >= low && byte <= high;
 }
 
-} // namespace
-
-std::size_t PrintableLength(const char* name)
+// The last two code points of every plane are noncharacters.
+bool IsPrintable(char32_t code)
 {
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(name);
+    return (code & 0xFFFE) != 0xFFFE &&
+           std::none_of(std::begin(Unprintable), std::end(Unprintable),
+                        [code](const CodeRange& range) { return code >= range.first && code <= range.last; });
+}
+
+// The length of the well-formed sequence at the start of the text, and its
+// code point; 0 where it is not well-formed.
+std::size_t DecodeUtf8(const unsigned char* text, char32_t& code)
+{
+    code = text[0];
     if (text[0] < 0x80)
-        return IsControl(text[0]) ? 0 : 1;
+        return 1;
     for (const Utf8Form& form : Utf8Forms) {
         if (!InRange(text[0], form.firstLead, form.lastLead))
             continue;
         if (!InRange(text[1], form.secondLow, form.secondHigh))
             return 0;
-        for (std::size_t i = 2; i < form.length; ++i)
+        code &= 0x7F >> form.length;
+        for (std::size_t i = 1; i < form.length; ++i) {
             if (!InRange(text[i], 0x80, 0xBF))
                 return 0;
+            code = code << 6 | (text[i] & 0x3F);
+        }
         return form.length;
     }
     return 0;
+}
+
+} // namespace
+
+std::size_t PrintableLength(const char* name)
+{
+    char32_t code;
+    std::size_t length = DecodeUtf8(reinterpret_cast<const unsigned char*>(name), code);
+    return length != 0 && IsPrintable(code) ? length : 0;
 }
 
 void WriteName(Console& console, const char* name)

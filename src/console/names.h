@@ -8,7 +8,8 @@ struct Console;
 // printable character that may go to a terminal as it is; 0 when the first
 // byte must be shown escaped. A printable character is a well-formed
 // sequence (no overlong form, surrogate or code beyond U+10FFFF) of anything
-// but a C0 control, DEL or a C1 control (U+0080 to U+009F).
+// but a control, a format character such as U+202E (right-to-left
+// override), a line or paragraph separator, private use or a noncharacter.
 std::size_t PrintableLength(const char* name);
 
 // Writes a name that comes from outside, such as a file's path, showing as

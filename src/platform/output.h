@@ -52,6 +52,9 @@ bool KeyInputIsTerminal(const KeyInput& keys);
 // mode) and reads up to length bytes of it; 0 at the end of input, or where
 // it cannot be read.
 std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length);
+// After a read that filled its buffer with no line end: whether the line
+// goes on, for the next read to take, or was ended without one (Ctrl-D).
+bool KeyLineGoesOn(const KeyInput& keys);
 
 void OpenOutput(Output& output);
 // Holds the bytes until they are sent. Bytes that fit the buffer are never

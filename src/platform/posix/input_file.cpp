@@ -89,17 +89,19 @@ void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int6
 #endif
 }
 
+// A descriptor that polls ready and still answers EAGAIN would keep a wait
+// for it spinning: one wait a read.
 BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {
-    for (;;) {
+    for (bool waited = false;;) {
         ssize_t got = offset < 0 ? read(Descriptor(file), buffer, length)
                                  : pread(Descriptor(file), buffer, length, static_cast<off_t>(file.start + offset));
         if (got >= 0)
             return {ReadOutcome::Read, static_cast<std::size_t>(got)};
         if (errno == EINTR)
             continue;
-        if (WouldBlock(errno)) {
-            WaitUntilReady(Descriptor(file), POLLIN);
+        if (WouldBlock(errno) && !waited && WaitUntilReady(Descriptor(file), POLLIN)) {
+            waited = true;
             continue;
         }
         // A pipe, or a file that its file system will not read by position.

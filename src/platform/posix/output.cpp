@@ -24,17 +24,20 @@ int Descriptor(const KeyInput& keys)
 
 } // namespace
 
+// Each wait must bring some room: an output that polls ready and still
+// refuses every byte has failed.
 void SendBytes(Output& output, const char* bytes, std::size_t length)
 {
-    while (length > 0 && output.error == 0) {
+    for (bool waited = false; length > 0 && output.error == 0;) {
         ssize_t written = write(STDOUT_FILENO, bytes, length);
         if (written > 0) {
             bytes += written;
             length -= static_cast<std::size_t>(written);
+            waited = false;
         } else if (written < 0 && errno == EINTR) {
             continue;
-        } else if (written < 0 && WouldBlock(errno)) {
-            WaitUntilReady(STDOUT_FILENO, POLLOUT);
+        } else if (written < 0 && WouldBlock(errno) && !waited && WaitUntilReady(STDOUT_FILENO, POLLOUT)) {
+            waited = true;
         } else {
             output.error = written < 0 ? errno : EIO;
         }
@@ -98,15 +101,25 @@ bool KeyInputIsTerminal(const KeyInput& keys)
 
 std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
 {
-    for (;;) {
+    for (bool waited = false;;) {
         ssize_t got = read(Descriptor(keys), bytes, length);
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (WouldBlock(errno))
-            WaitUntilReady(Descriptor(keys), POLLIN);
+        if (WouldBlock(errno) && !waited && WaitUntilReady(Descriptor(keys), POLLIN))
+            waited = true;
         else if (errno != EINTR)
             return 0;
     }
+}
+
+// A terminal in line mode counts only the lines that were ended, by Enter
+// or by Ctrl-D: what Ctrl-D ended leaves nothing behind it.
+bool KeyLineGoesOn(const KeyInput& keys)
+{
+    int waiting = 0;
+    if (!KeyInputIsTerminal(keys))
+        return true;
+    return ioctl(Descriptor(keys), FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 void ClearTerminal(Output& output)

@@ -1,9 +1,11 @@
 #pragma once
 
 // A descriptor that is non-blocking refuses for a while what it cannot do at
-// once; the caller waits until it can, instead of failing.
+// once; the caller waits until it can, instead of failing. Where waiting
+// cannot help, the refusal is a failure like any other.
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -13,10 +15,17 @@ inline bool WouldBlock(int error)
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// Waits until the descriptor is ready for events (POLLIN, POLLOUT).
-inline void WaitUntilReady(int descriptor, short events)
+// Waits until the descriptor is ready for events (POLLIN, POLLOUT); false
+// where no wait can make it so: a regular file always polls ready, as it
+// does on a file system that answers EAGAIN all the same.
+inline bool WaitUntilReady(int descriptor, short events)
 {
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        return false;
     pollfd ready{descriptor, events, 0};
-    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-    }
+    while (poll(&ready, 1, -1) < 0)
+        if (errno != EINTR)
+            return false;
+    return true;
 }

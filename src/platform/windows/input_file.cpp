@@ -4,7 +4,13 @@
 
 #include <cstdlib>
 
+#include "decisions.h"
 #include "read_length.h"
+
+static_assert(windows_error::InvalidFunction == ERROR_INVALID_FUNCTION &&
+              windows_error::HandleEof == ERROR_HANDLE_EOF && windows_error::NotSupported == ERROR_NOT_SUPPORTED &&
+              windows_error::InvalidParameter == ERROR_INVALID_PARAMETER &&
+              windows_error::BrokenPipe == ERROR_BROKEN_PIPE);
 
 namespace {
 
@@ -97,14 +103,5 @@ BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::s
     at.OffsetHigh = static_cast<DWORD>(position >> 32);
     if (ReadFile(Handle(file), buffer, ReadLength(length), &got, offset < 0 ? nullptr : &at))
         return {ReadOutcome::Read, got};
-    DWORD error = GetLastError();
-    // The end of the file, or of a pipe whose writer is gone.
-    if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
-        return {ReadOutcome::Read, 0};
-    // What the system says of a handle that it cannot read at an offset:
-    // Wine says ERROR_INVALID_FUNCTION of a Unix file that cannot seek.
-    if (offset >= 0 &&
-        (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION))
-        return {ReadOutcome::NotByPosition, 0};
-    return {ReadOutcome::Failed, 0};
+    return OutcomeOfFailedRead(GetLastError(), offset >= 0);
 }

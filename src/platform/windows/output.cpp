@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "../output.h"
+#include "decisions.h"
 #include "read_length.h"
 
 // The console places the cursor and clears through its own calls, outside
@@ -51,11 +52,10 @@ void SendBytes(Output& output, const char* bytes, std::size_t length)
 // A file size limit is a Unix matter.
 void ReportWriteLimitsAsErrors() {}
 
-// A console shared with a shell lists the shell too.
 bool ConsoleIsOwnWindow()
 {
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1;
+    return IsOwnConsoleWindow(GetConsoleProcessList(processes, 2));
 }
 
 bool OutputIsTerminal()
@@ -76,8 +76,8 @@ bool ReadTerminalSize(int& columns, int& rows)
         return false;
     // The window, not the screen buffer behind it, which may hold thousands
     // of rows.
-    columns = screen.srWindow.Right - screen.srWindow.Left + 1;
-    rows = screen.srWindow.Bottom - screen.srWindow.Top + 1;
+    const SMALL_RECT& window = screen.srWindow;
+    WindowSize(window.Left, window.Top, window.Right, window.Bottom, columns, rows);
     return true;
 }
 
@@ -109,6 +109,12 @@ std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t lengt
     if (!ReadFile(Handle(keys), bytes, ReadLength(length), &got, nullptr))
         return 0;
     return got;
+}
+
+// The console's line mode ends every line with CR LF, Ctrl-Z's too.
+bool KeyLineGoesOn(const KeyInput&)
+{
+    return true;
 }
 
 void ClearTerminal(Output& output)
