@@ -16,6 +16,9 @@
 // for each positioned read ("pread") and for each thread started
 // ("thread"), with the thread that made the call, so that a test sees how
 // the program reads.
+// The shim defines the calls of 32-bit offsets and those of 64-bit ones by
+// their own names, whatever offsets the build asks for.
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>

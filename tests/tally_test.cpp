@@ -315,7 +315,9 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
     munmap(static_cast<unsigned char*>(memory) + failure.readable, Chunk);
     std::vector<unsigned char> bytes = MixedBytesEndingAt(failure.readable, 19, failure.ends);
     std::copy(bytes.begin(), bytes.end(), static_cast<unsigned char*>(memory));
-    InputFile file({open("/proc/self/mem", O_RDONLY), reinterpret_cast<std::intptr_t>(memory)}, true);
+    // An address past 2 GiB, on a 32-bit system, is an offset past 2 GiB.
+    std::int64_t address = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(memory));
+    InputFile file({open("/proc/self/mem", O_RDONLY), address}, true);
     unsigned char probe = 0;
     if (file.view.handle < 0 || ReadInputFile(file.view, &probe, 1, 0).bytes != 1 || probe != bytes[0]) {
         munmap(memory, failure.readable);
