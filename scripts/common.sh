@@ -58,3 +58,15 @@ quietly() {
     rm -f "$log"
     return "$status"
 }
+
+# The checks that hardening-check finds missing in the program, but two:
+# Debian 12's own start files carry no note of control flow protection, so
+# no program linked with them can have it; branch protection is a feature
+# of 64-bit ARM, which Debian 13's hardening-check reports on every
+# architecture.
+missing_hardening() {
+    local ignored='Control flow integrity' report
+    [ "$(dpkg --print-architecture)" = arm64 ] || ignored="$ignored|Branch Protection"
+    report=$(hardening-check "$1" || true)
+    grep -E ': no\b' <<<"$report" | grep -Ev "^ *($ignored):" || true
+}

@@ -1,7 +1,15 @@
 include(GoogleTest)
-if(CMAKE_CROSSCOMPILING)
-    # No GoogleTest is installed for the target: build it from the source
-    # that Debian's googletest package ships.
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles([[
+    #include <cstddef>
+    #if !defined(_LIBCPP_VERSION)
+    #error not libc++
+    #endif
+    int main() { return 0; }]] letterchart_uses_libcxx)
+if(CMAKE_CROSSCOMPILING OR letterchart_uses_libcxx)
+    # No GoogleTest is installed for the target, nor for libc++ (Debian's is
+    # built against libstdc++): build it from the source that Debian's
+    # googletest package ships.
     add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 else()

@@ -5,6 +5,8 @@
 # hardened build), the program's hardening is checked too, and any hardening
 # tag among lintian's pedantic ones fails.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
+. "$(dirname "$0")/../scripts/common.sh"
 build=$1
 hardened=$2
 out=$(mktemp -d)
@@ -27,17 +29,9 @@ done
 dpkg-deb -x "$package" "$out/root"
 program=$out/root/usr/bin/letterchart
 file "$program" | grep -q ', stripped' || { file "$program"; exit 1; }
-# Every check that hardening-check makes must pass, but two: Debian 12's
-# own start files carry no note of control flow protection, so no program
-# linked with them can have it; branch protection is a feature of 64-bit
-# ARM, which Debian 13's hardening-check reports on every architecture.
 if [ "$hardened" = 1 ]; then
-    report=$(hardening-check "$program" || true)
-    echo "$report"
-    ignored='Control flow integrity'
-    [ "$(dpkg --print-architecture)" = arm64 ] || ignored="$ignored|Branch Protection"
-    missing=$(grep -E ': no\b' <<<"$report" | grep -Ev "^ *($ignored):" || true)
-    [ -z "$missing" ] || { printf 'hardening missing:\n%s\n' "$missing"; exit 1; }
+    lacking=$(missing_hardening "$program")
+    [ -z "$lacking" ] || { printf 'hardening missing:\n%s\n' "$lacking"; exit 1; }
 fi
 
 status=0

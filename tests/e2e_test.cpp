@@ -597,40 +597,41 @@ protected:
     }
 };
 
-// Whether cat copies the file every time under the redirection's limits.
-bool CatRunsUnder(Redirection redirection, const std::string& path, int runs)
+// The smallest stack limit, in steps of a page, under which the program
+// charts (or cat copies) the file, its addresses fixed.
+std::size_t SmallestStackKiB(Redirection redirection, const std::string& path)
 {
-    redirection.program = "/bin/cat";
-    for (int run = 0; run < runs; ++run)
-        if (RunRedirected({path}, redirection).status != 0)
-            return false;
-    return true;
+    redirection.fixedAddresses = true;
+    for (std::size_t kib = 4; kib <= 1024; kib += 4) {
+        redirection.stackBytes = kib * 1_KiB;
+        if (RunRedirected({path}, redirection).status == 0)
+            return kib;
+    }
+    return 0;
 }
 
-// Every stack limit that cat runs under, from 16 KiB: where the stack falls
-// in memory changes from run to run, so each limit is tried often. Below 16
-// KiB cat itself dies in some runs, the program in some more.
-TEST_F(LimitTest, DrawsTheChartUnderEveryStackLimitThatCatRunsUnder)
+// The first thread's stack holds the arguments and the environment, and,
+// where the system places it at random, up to a few KiB more: with the
+// addresses fixed, a limit works every time or never. The program needs no
+// more of it than cat does with 8 KiB more environment, for a small file
+// and for one that several threads read.
+TEST_F(LimitTest, NeedsNoMoreStackThanCatWithEightKiBMoreEnvironment)
 {
-    constexpr int Runs = 12;
     std::string small = WriteFixture("small_stack", "Bab");
-    int limitsTried = 0;
-    for (std::size_t kib : {16, 20, 24, 32, 48, 64, 128, 256, 8192}) {
-        Redirection redirection;
-        redirection.stackBytes = kib * 1_KiB;
-        if (!CatRunsUnder(redirection, small, Runs))
-            continue;
-        ++limitsTried;
-        for (int run = 0; run < Runs; ++run) {
-            RedirectedRun chart = RunRedirected({small}, redirection);
-            ASSERT_EQ(chart.output, WorkedExampleRows) << kib << " KiB, run " << run;
-            ASSERT_EQ(chart.status, 0) << kib << " KiB, run " << run;
-        }
-        RedirectedRun large = RunRedirected({Large().path}, redirection);
-        EXPECT_EQ(large.output, Large().chart) << kib << " KiB";
-        EXPECT_EQ(large.status, 0) << kib << " KiB";
-    }
-    EXPECT_GT(limitsTried, 4);
+    Redirection cat;
+    cat.program = "/bin/cat";
+    cat.environment = {"LETTERCHART_PADDING=" + std::string(8_KiB, 'x')};
+    std::size_t kib = SmallestStackKiB(cat, small);
+    ASSERT_GT(kib, 0u);
+    Redirection redirection;
+    redirection.fixedAddresses = true;
+    redirection.stackBytes = kib * 1_KiB;
+    RedirectedRun chart = RunRedirected({small}, redirection);
+    EXPECT_EQ(chart.output, WorkedExampleRows) << kib << " KiB";
+    EXPECT_EQ(chart.status, 0) << kib << " KiB";
+    RedirectedRun large = RunRedirected({Large().path}, redirection);
+    EXPECT_EQ(large.output, Large().chart) << kib << " KiB";
+    EXPECT_EQ(large.status, 0) << kib << " KiB";
 }
 
 // Standard input that stands in mid-file is read from there on, in chunks

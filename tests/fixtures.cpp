@@ -14,35 +14,47 @@
 
 namespace {
 
-// The files and folders that this test process made, removed when it ends,
-// the last first.
-struct WrittenFiles {
-    std::vector<std::string> paths;
-    ~WrittenFiles()
+// The folder of this test process's own, made by mkdtemp in the temporary
+// folder, and the files and folders made in it, removed when the process
+// ends, the last first: nothing that another run, or another user's, left
+// behind can stand in a test's way.
+struct RunFolder {
+    std::string path;
+    std::vector<std::string> made;
+    RunFolder()
     {
-        for (auto path = paths.rbegin(); path != paths.rend(); ++path)
-            std::remove(path->c_str());
+        std::string pattern = testing::TempDir() + "letterchart_XXXXXX";
+        // Others may read it: a test runs the program as nobody too.
+        if (mkdtemp(pattern.data()) != nullptr && chmod(pattern.c_str(), 0755) == 0)
+            path = pattern + "/";
+    }
+    ~RunFolder()
+    {
+        for (auto made_path = made.rbegin(); made_path != made.rend(); ++made_path)
+            std::remove(made_path->c_str());
+        if (!path.empty())
+            rmdir(path.c_str());
     }
 };
 
-WrittenFiles& Written()
+RunFolder& Folder()
 {
-    static WrittenFiles written;
-    return written;
+    static RunFolder folder;
+    return folder;
 }
 
 } // namespace
 
 std::string WriteFixture(const std::string& name, const std::string& bytes)
 {
-    // CTest runs tests side by side, each in a process of its own: the
-    // process id keeps one test's files apart from another's.
-    std::string path = testing::TempDir() + "letterchart_" + std::to_string(getpid()) + "_" + name;
-    for (std::size_t slash = path.find('/', testing::TempDir().size()); slash != std::string::npos;
+    RunFolder& folder = Folder();
+    EXPECT_FALSE(folder.path.empty()) << "cannot make a folder in " << testing::TempDir();
+    std::string path = folder.path + name;
+    for (std::size_t slash = path.find('/', folder.path.size()); slash != std::string::npos;
          slash = path.find('/', slash + 1))
-        if (mkdir(path.substr(0, slash).c_str(), 0700) == 0)
-            Written().paths.push_back(path.substr(0, slash));
-    Written().paths.push_back(path);
+        if (mkdir(path.substr(0, slash).c_str(), 0755) == 0)
+            folder.made.push_back(path.substr(0, slash));
+    folder.made.push_back(path);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;
     file.close();

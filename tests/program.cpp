@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -260,6 +261,8 @@ std::size_t Fill(int pipe)
     dup2(errors, 2);
     if (redirection.stackBytes != 0)
         Limit(RLIMIT_STACK, redirection.stackBytes);
+    if (redirection.fixedAddresses)
+        personality(ADDR_NO_RANDOMIZE);
     if (redirection.addressSpaceBytes != 0)
         Limit(RLIMIT_AS, redirection.addressSpaceBytes);
     if (redirection.noFileSize)

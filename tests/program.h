@@ -37,6 +37,9 @@ struct Redirection {
     // The limits of the program's stack and address space; 0 leaves a limit
     // as it is.
     std::size_t stackBytes = 0;
+    // The program's stack and libraries stand where they stood the last
+    // time, not at random: a stack limit then works every time or never.
+    bool fixedAddresses = false;
     std::size_t addressSpaceBytes = 0;
     // The system refuses the program every thread it would start: it runs
     // as a user who may have but one process (nobody, when the tests run as

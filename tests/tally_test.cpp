@@ -170,7 +170,8 @@ TEST_P(StreamTest, CountsWhatComesDownIt)
         InputFile file({ends[0], 0}, true);
         ASSERT_EQ(TallyOpenFile(std::move(file), FastestKernel().count, Counter), ReadOutcome::Read);
     } else {
-        std::string path = testing::TempDir() + "letterchart_fifo_" + std::to_string(getpid());
+        // The fixture's name, in the run's own folder, for the FIFO.
+        std::string path = WriteFixture("fifo", "");
         unlink(path.c_str());
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         std::thread opener([&] { writer.Start(open(path.c_str(), O_WRONLY), bytes); });
