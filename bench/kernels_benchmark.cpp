@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "base/sizes.h"
 #include "english_text.h"
 #include "kernels/kernels.h"
-#include "sizes.h"
 
 namespace {
 

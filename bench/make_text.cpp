@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/sizes.h"
 #include "english_text.h"
-#include "sizes.h"
 
 int main(int argc, char* argv[])
 {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "counting/tally.h"
 #include "kernels/kernels.h"
-#include "tally.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     for (int k = 0; k < CountingKernelCount; ++k) {
         if (std::strcmp(CountingKernels[k].name, argv[1]) == 0) {
             LetterCounts counts = {};
-            return TallyFile(argv[2], CountingKernels[k].count, counts) == ReadOutcome::Read ? 0 : 1;
+            return TallyFile(argv[2], CountingKernels[k].count, counts) == TallyOutcome::Counted ? 0 : 1;
         }
     }
     std::fprintf(stderr, "no kernel %s\n", argv[1]);

@@ -2,13 +2,13 @@
 #include <cstring>
 
 #include "arguments.h"
-#include "chart.h"
+#include "base/letters.h"
+#include "chart/chart.h"
 #include "console/console.h"
 #include "console/names.h"
+#include "counting/tally.h"
 #include "kernels/kernels.h"
-#include "letters.h"
 #include "platform/command_line.h"
-#include "tally.h"
 
 namespace {
 
@@ -32,14 +32,10 @@ int ReportWriteError(int error)
     return 1;
 }
 
-// Help and version go out as they are, with no clearing and no wait, through
-// the output that waits where a non-blocking pipe is full.
-int WriteAnswer(Output& output, const char* text, const char* more = "")
+// Help and version go out as they are, with no clearing and no wait.
+int WriteAnswer(Console& console, const char* text, const char* more = "")
 {
-    OpenOutput(output);
-    WriteBytes(output, text, std::strlen(text));
-    WriteBytes(output, more, std::strlen(more));
-    if (int error = CloseOutput(output))
+    if (int error = WritePlainAnswer(console, text, more))
         return ReportWriteError(error);
     return 0;
 }
@@ -52,7 +48,7 @@ int ReportFileError(Console& console, int number, const char* path, const char* 
     return 1;
 }
 
-ReadOutcome Tally(const char* path, LetterCounts& Counter)
+TallyOutcome Tally(const char* path, LetterCounts& Counter)
 {
     CountingFunction countLetters = FastestKernel().count;
     if (IsStandardInput(path))
@@ -71,16 +67,16 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
     }
     LetterLabels Letters;
     LetterCounts Counter;
-    PrepareLetterTables(Letters, Counter);
+    FillLetterLabels(Letters);
+    ClearLetterCounts(Counter);
     switch (Tally(arguments.path, Counter)) {
-    case ReadOutcome::NotOpened:
+    case TallyOutcome::NotOpened:
         return ReportFileError(console, 2, arguments.path, "Not Found");
-    case ReadOutcome::Failed:
-    case ReadOutcome::NotByPosition:
+    case TallyOutcome::Failed:
         return ReportFileError(console, 3, arguments.path, "Could Not Be Read");
-    case ReadOutcome::OutOfMemory:
+    case TallyOutcome::OutOfMemory:
         return ReportFileError(console, 4, arguments.path, "Could Not Be Read: Not Enough Memory");
-    case ReadOutcome::Read:
+    case TallyOutcome::Counted:
         break;
     }
     promptRow = DrawChart(console, layout, Letters, Counter);
@@ -114,9 +110,9 @@ int main(int argc, char* argv[])
     static Console console;
     Arguments arguments = ReadArguments(argc, CommandLineArguments(argc, argv));
     if (arguments.request == Request::Help)
-        return WriteAnswer(console.output, Usage, ManualLine());
+        return WriteAnswer(console, Usage, ManualLine());
     if (arguments.request == Request::Version)
-        return WriteAnswer(console.output, "letterchart " LETTERCHART_VERSION "\n");
+        return WriteAnswer(console, "letterchart " LETTERCHART_VERSION "\n");
     // The data may come from standard input: the key then comes from the
     // terminal.
     bool dataOnStandardInput = arguments.request == Request::Chart && IsStandardInput(arguments.path);

@@ -25,6 +25,7 @@ add_executable(letterchart_unit_tests chart_test.cpp kernel_test.cpp names_test.
 if(NOT WIN32)
     target_sources(letterchart_unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/decisions.cpp)
 endif()
-target_link_libraries(letterchart_unit_tests PRIVATE letterchart_chart letterchart_counting letterchart_test_support
-                      GTest::gtest_main)
+target_include_directories(letterchart_unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows)
+target_link_libraries(letterchart_unit_tests PRIVATE letterchart_chart letterchart_counting_parts
+                      letterchart_test_support GTest::gtest_main)
 gtest_discover_tests(letterchart_unit_tests DISCOVERY_TIMEOUT 60)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "chart.h"
+#include "chart/chart.h"
 #include "chunks.h"
 #include "fixtures.h"
 #include "screens.h"
@@ -27,10 +27,11 @@ std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layo
     OpenMemoryConsole(*console);
     LetterLabels Letters;
     LetterCounts Counter;
-    PrepareLetterTables(Letters, Counter);
+    FillLetterLabels(Letters);
+    ClearLetterCounts(Counter);
     SetCounts(counts, Counter);
     DrawChart(*console, layout, Letters, Counter);
-    return ScreenText(console->screen);
+    return ScreenText(MemoryScreen(*console));
 }
 
 class ChartTest : public testing::TestWithParam<ChartCase> {};
@@ -216,7 +217,7 @@ TEST(WriteWithinColumnsTest, BreaksThePromptAtItsLastBlankThatFits)
         std::string rows = " " + prompt.substr(0, blank);
         if (blank < prompt.size())
             rows += "\n " + prompt.substr(blank + 1);
-        EXPECT_EQ(ScreenText(console->screen), ExpectedScreen(0, rows.c_str())) << columns << " columns";
+        EXPECT_EQ(ScreenText(MemoryScreen(*console)), ExpectedScreen(0, rows.c_str())) << columns << " columns";
     }
 }
 
@@ -228,7 +229,8 @@ std::vector<std::string> ChartLines(std::int64_t largest, int columns, int rows)
     OpenMemoryConsole(*console);
     LetterLabels Letters;
     LetterCounts Counter;
-    PrepareLetterTables(Letters, Counter);
+    FillLetterLabels(Letters);
+    ClearLetterCounts(Counter);
     Counter[4] = largest;
     Counter[19] = largest / 3;
     ChartLayout layout = FitLayout(columns, rows);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/sizes.h"
 #include "fixtures.h"
 #include "program.h"
-#include "sizes.h"
 
 namespace {
 

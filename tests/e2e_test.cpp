@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/sizes.h"
 #include "fixtures.h"
 #include "program.h"
 #include "screens.h"
-#include "sizes.h"
 
 namespace {
 
@@ -803,8 +803,9 @@ const ReadFaultCase readFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), CaseName<ReadFaultCase>);
 
 // How the program reads a regular file, as the read shim logs it: a line
-// for each call that asks for pages, and one for each positioned read.
-class ReadLogTest : public testing::Test {
+// for each call that asks for pages, each positioned read and each thread
+// started; and what it does where the shim refuses it memory.
+class ReadShimTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -830,7 +831,7 @@ protected:
 };
 
 // A file in the page cache needs no fetching: not one call asks for it.
-TEST_F(ReadLogTest, AsksForNoPagesOfACachedFile)
+TEST_F(ReadShimTest, AsksForNoPagesOfACachedFile)
 {
     std::vector<unsigned char> bytes = MixedBytesEndingAt(20_MiB, 41, {});
     std::string path = WriteFixture("cached", std::string(bytes.begin(), bytes.end()));
@@ -844,9 +845,24 @@ TEST_F(ReadLogTest, AsksForNoPagesOfACachedFile)
     EXPECT_EQ(LoggedCalls(path, 4, "fadvise").size(), 0u);
 }
 
+// Not even the smallest block for reading in turn: message 4, at every CPU
+// count.
+TEST_F(ReadShimTest, SaysSoWhereNoBlockCanBeHad)
+{
+    std::string path = WriteFixture("no_memory", std::string(10000000, 'e'));
+    Redirection redirection;
+    redirection.environment = ReadFault("LETTERCHART_FAULT_NO_MEMORY=1");
+    for (int cpus : {1, 4}) {
+        redirection.cpus = cpus;
+        RedirectedRun run = RunRedirected({path}, redirection);
+        EXPECT_EQ(run.output, "ERROR (No. 4): File (" + path + ") Could Not Be Read: Not Enough Memory\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 // Two threads read a file of 10 MB on one CPU: the count's own, and one
 // reader beside it.
-TEST_F(ReadLogTest, StartsEveryThreadAskedFor)
+TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
 {
     std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
     EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);

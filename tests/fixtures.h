@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "letters.h"
+#include "base/letters.h"
 
 // A case of a table of cases: its name stands in the test's name and in
 // test output, instead of its bytes.

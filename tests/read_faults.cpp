@@ -10,7 +10,9 @@
 //                              N gives nothing, as if the file ended there,
 //                              though reads beyond it give their bytes;
 //   LETTERCHART_FAULT_AGAIN=1  every read fails with EAGAIN, as a file
-//                              system may answer however long one waits.
+//                              system may answer however long one waits;
+//   LETTERCHART_FAULT_NO_MEMORY=1  no page-aligned block can be had
+//                              (posix_memalign), as under a tight limit.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
 // for each call that asks the system to fetch a file's pages ("fadvise"),
 // for each positioned read ("pread") and for each thread started
@@ -161,5 +163,12 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*
     Log("thread");
     return Next<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>("pthread_create")(
         thread, attributes, start, argument);
+}
+
+int posix_memalign(void** memory, std::size_t alignment, std::size_t bytes)
+{
+    if (std::getenv("LETTERCHART_FAULT_NO_MEMORY") != nullptr)
+        return ENOMEM;
+    return Next<int (*)(void**, std::size_t, std::size_t)>("posix_memalign")(memory, alignment, bytes);
 }
 }

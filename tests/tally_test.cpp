@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/sizes.h"
 #include "blocks.h"
 #include "chunks.h"
 #include "fixtures.h"
 #include "kernels/kernels.h"
-#include "sizes.h"
-#include "tally.h"
+#include "tally_parts.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_P(TallyTest, CountsEachLetterInBothCases)
     SetCounts(tally.expected, expected);
     LetterCounts Counter = {};
     ASSERT_EQ(TallyFile(WriteFixture(tally.name, tally.bytes).c_str(), FastestKernel().count, Counter),
-              ReadOutcome::Read);
+              TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
@@ -107,7 +107,7 @@ TEST_P(EndOfDataTest, CountsOnlyTheBytesBeforeIt)
     CountBeforeEnd(bytes, expected);
     std::string path = WriteFixture("end_" + std::to_string(GetParam()), std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), ReadOutcome::Read);
+    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
@@ -167,18 +167,18 @@ TEST_P(StreamTest, CountsWhatComesDownIt)
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         writer.Start(ends[1], bytes);
-        InputFile file({ends[0], 0}, true);
-        ASSERT_EQ(TallyOpenFile(std::move(file), FastestKernel().count, Counter), ReadOutcome::Read);
+        InputFile file = OwnedInputFile({ends[0], 0});
+        ASSERT_EQ(TallyOpenFile(std::move(file), FastestKernel().count, Counter), TallyOutcome::Counted);
     } else {
         // The fixture's name, in the run's own folder, for the FIFO.
         std::string path = WriteFixture("fifo", "");
         unlink(path.c_str());
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         std::thread opener([&] { writer.Start(open(path.c_str(), O_WRONLY), bytes); });
-        ReadOutcome result = TallyFile(path.c_str(), FastestKernel().count, Counter);
+        TallyOutcome result = TallyFile(path.c_str(), FastestKernel().count, Counter);
         opener.join();
         unlink(path.c_str());
-        ASSERT_EQ(result, ReadOutcome::Read);
+        ASSERT_EQ(result, TallyOutcome::Counted);
     }
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
@@ -213,11 +213,11 @@ TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
-    ASSERT_EQ(TallyInTurn(file.view, CountLettersPortable, inTurn), ReadOutcome::Read);
+    ASSERT_EQ(TallyInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
     LetterCounts inChunks = {};
-    ReadOutcome result = TallyOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
-                                        FastestKernel().count, inChunks);
-    ASSERT_EQ(result, ReadOutcome::Read);
+    TallyOutcome result = TallyOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
+                                         FastestKernel().count, inChunks);
+    ASSERT_EQ(result, TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(inChunks, inTurn));
 }
 
@@ -261,10 +261,10 @@ TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
     ASSERT_EQ(pipe(ends), 0);
     Writer writer;
     writer.Start(ends[1], bytes);
-    InputFile file({ends[0], 0}, true);
+    InputFile file = OwnedInputFile({ends[0], 0});
     LetterCounts Counter = {};
     EXPECT_EQ(TallyOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
-              ReadOutcome::Read);
+              TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
@@ -289,9 +289,9 @@ TEST(BlockTest, StartsOnAPageBoundaryInTurnAndInChunks)
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {}, inChunks = {};
-    EXPECT_EQ(TallyInTurn(file.view, CountNotingAlignment, inTurn), ReadOutcome::Read);
+    EXPECT_EQ(TallyInTurn(file.view, CountNotingAlignment, inTurn), TallyOutcome::Counted);
     EXPECT_EQ(TallyOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
-              ReadOutcome::Read);
+              TallyOutcome::Counted);
     EXPECT_GT(blocksCounted, 2 * static_cast<int>(Odd / TallyBlockBytes));
     EXPECT_EQ(blocksOffPage, 0) << "of " << blocksCounted << " blocks";
 }
@@ -302,7 +302,7 @@ struct FailureCase : NamedCase {
     // The readable part; the chunk after it is not mapped.
     std::size_t readable;
     std::vector<std::size_t> ends;
-    ReadOutcome result;
+    TallyOutcome result;
 };
 
 class ReadFailureTest : public testing::TestWithParam<FailureCase> {};
@@ -318,18 +318,18 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
     std::copy(bytes.begin(), bytes.end(), static_cast<unsigned char*>(memory));
     // An address past 2 GiB, on a 32-bit system, is an offset past 2 GiB.
     std::int64_t address = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(memory));
-    InputFile file({open("/proc/self/mem", O_RDONLY), address}, true);
+    InputFile file = OwnedInputFile({open("/proc/self/mem", O_RDONLY), address});
     unsigned char probe = 0;
     if (file.view.handle < 0 || ReadInputFile(file.view, &probe, 1, 0).bytes != 1 || probe != bytes[0]) {
         munmap(memory, failure.readable);
         GTEST_SKIP() << "this system does not read its own memory through /proc/self/mem";
     }
     LetterCounts Counter = {};
-    ReadOutcome result =
+    TallyOutcome result =
         TallyOnThreads(file.view, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
     munmap(memory, failure.readable);
     ASSERT_EQ(result, failure.result);
-    if (result == ReadOutcome::Read) {
+    if (result == TallyOutcome::Counted) {
         LetterCounts expected = {};
         CountBeforeEnd(bytes, expected);
         EXPECT_TRUE(SameCounts(Counter, expected));
@@ -337,10 +337,10 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
 }
 
 const FailureCase failures[] = {
-    {{"InTheFirstChunk"}, Chunk / 2, {}, ReadOutcome::Failed},
-    {{"InALaterChunk"}, 3 * Chunk, {}, ReadOutcome::Failed},
-    {{"AfterTheFirstEnd"}, 3 * Chunk, {2 * Chunk + 1}, ReadOutcome::Read},
-    {{"JustAfterTheFirstEnd"}, 3 * Chunk, {3 * Chunk - 1}, ReadOutcome::Read},
+    {{"InTheFirstChunk"}, Chunk / 2, {}, TallyOutcome::Failed},
+    {{"InALaterChunk"}, 3 * Chunk, {}, TallyOutcome::Failed},
+    {{"AfterTheFirstEnd"}, 3 * Chunk, {2 * Chunk + 1}, TallyOutcome::Counted},
+    {{"JustAfterTheFirstEnd"}, 3 * Chunk, {3 * Chunk - 1}, TallyOutcome::Counted},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest, testing::ValuesIn(failures), CaseName<FailureCase>);
@@ -394,7 +394,7 @@ TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
     CountBeforeEnd(bytes, expected);
     std::string path = WriteFixture("large", std::string(bytes.begin(), bytes.end()));
     LetterCounts Counter = {};
-    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), ReadOutcome::Read);
+    ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/windows/decisions.h"
+#include "decisions.h"
 
 namespace {
 

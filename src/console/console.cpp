@@ -1,11 +1,14 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-bool DrawsInMemory(const Console& console)
+using console_detail::ConsoleState;
+
+bool DrawsInMemory(const ConsoleState& console)
 {
     return console.kind != ConsoleKind::Terminal;
 }
@@ -23,7 +26,7 @@ ConsoleKind KindOfOutput(int& columns, int& rows)
     return ConsoleKind::Terminal;
 }
 
-void Open(Console& console, ConsoleKind kind, int columns, int rows)
+void Open(ConsoleState& console, ConsoleKind kind, int columns, int rows)
 {
     console.kind = kind;
     console.windowColumns = columns;
@@ -40,7 +43,7 @@ void Open(Console& console, ConsoleKind kind, int columns, int rows)
 // out, and blank rows after it wait until text follows them, so the text
 // spans the rows from the first that holds a character to the last. The
 // last line end waits too, so that a prompt keeps the cursor beside it.
-void SendRow(Console& console, int row)
+void SendRow(ConsoleState& console, int row)
 {
     std::size_t length = RowLength(console.screen, row);
     if (length == 0) {
@@ -55,7 +58,7 @@ void SendRow(Console& console, int row)
     console.lineEndHeld = !console.screen.wrapped[row];
 }
 
-void SendScreen(Console& console)
+void SendScreen(ConsoleState& console)
 {
     for (int row = 0; row < GridRows; ++row)
         SendRow(console, row);
@@ -63,7 +66,7 @@ void SendScreen(Console& console)
 }
 
 // A row that scrolls off the top can no longer change: it goes out at once.
-void PutOnScreen(Console& console, const char* text, std::size_t length)
+void PutOnScreen(ConsoleState& console, const char* text, std::size_t length)
 {
     for (;;) {
         std::size_t placed = PutText(console.screen, text, length);
@@ -98,7 +101,7 @@ int ReadKey(KeyInput& keys, bool& lineEnded)
     }
 }
 
-void Write(Console& console, const char* text, std::size_t length)
+void Write(ConsoleState& console, const char* text, std::size_t length)
 {
     if (DrawsInMemory(console))
         PutOnScreen(console, text, length);
@@ -108,89 +111,128 @@ void Write(Console& console, const char* text, std::size_t length)
 
 } // namespace
 
+namespace console_detail {
+
+ConsoleState& StateOf(Console& console)
+{
+    return console.state;
+}
+
+const ConsoleState& StateOf(const Console& console)
+{
+    return console.state;
+}
+
+} // namespace console_detail
+
+// The output waits where a non-blocking pipe is full, as for the chart.
+int WritePlainAnswer(Console& console, const char* text, const char* more)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    OpenOutput(state.output);
+    WriteBytes(state.output, text, std::strlen(text));
+    WriteBytes(state.output, more, std::strlen(more));
+    return CloseOutput(state.output);
+}
+
+const Screen& MemoryScreen(const Console& console)
+{
+    return console_detail::StateOf(console).screen;
+}
+
 void OpenConsole(Console& console, bool keyFromTerminal)
 {
+    ConsoleState& state = console_detail::StateOf(console);
     int columns, rows;
     ConsoleKind kind = KindOfOutput(columns, rows);
-    Open(console, kind, columns, rows);
+    Open(state, kind, columns, rows);
     // Nobody watches output that goes to a file or a pipe.
     if (kind != ConsoleKind::Redirected)
-        console.hasKeys = OpenKeyInput(console.keys, keyFromTerminal);
+        state.hasKeys = OpenKeyInput(state.keys, keyFromTerminal);
 }
 
 void OpenMemoryConsole(Console& console, int columns, int rows)
 {
-    Open(console, ConsoleKind::Redirected, columns, rows);
+    ConsoleState& state = console_detail::StateOf(console);
+    Open(state, ConsoleKind::Redirected, columns, rows);
 }
 
 bool IsInteractive(const Console& console)
 {
-    return console.hasKeys;
+    const ConsoleState& state = console_detail::StateOf(console);
+    return state.hasKeys;
 }
 
 int WindowColumns(const Console& console)
 {
-    return console.windowColumns;
+    const ConsoleState& state = console_detail::StateOf(console);
+    return state.windowColumns;
 }
 
 int WindowRows(const Console& console)
 {
-    return console.windowRows;
+    const ConsoleState& state = console_detail::StateOf(console);
+    return state.windowRows;
 }
 
 void ClearScreen(Console& console)
 {
-    if (DrawsInMemory(console))
-        BlankScreen(console.screen);
+    ConsoleState& state = console_detail::StateOf(console);
+    if (DrawsInMemory(state))
+        BlankScreen(state.screen);
     else
-        ClearTerminal(console.output);
+        ClearTerminal(state.output);
 }
 
 void MoveCursor(Console& console, int column, int row)
 {
+    ConsoleState& state = console_detail::StateOf(console);
     if (column < 0 || row < 0)
         return;
-    if (DrawsInMemory(console))
-        PlaceCursor(console.screen, column, row);
+    if (DrawsInMemory(state))
+        PlaceCursor(state.screen, column, row);
     else
-        MoveTerminalCursor(console.output, column, row);
+        MoveTerminalCursor(state.output, column, row);
 }
 
 void WriteText(Console& console, const char* format, ...)
 {
+    ConsoleState& state = console_detail::StateOf(console);
     std::va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(console.text, sizeof console.text, format, arguments);
+    int length = std::vsnprintf(state.text, sizeof state.text, format, arguments);
     va_end(arguments);
     if (length < 0)
         return;
     std::size_t formatted = static_cast<std::size_t>(length);
-    Write(console, console.text, formatted < sizeof console.text ? formatted : sizeof console.text - 1);
+    Write(state, state.text, formatted < sizeof state.text ? formatted : sizeof state.text - 1);
 }
 
 int ReadCharacter(Console& console)
 {
-    if (DrawsInMemory(console))
-        SendScreen(console);
-    SendOutput(console.output);
+    ConsoleState& state = console_detail::StateOf(console);
+    if (DrawsInMemory(state))
+        SendScreen(state);
+    SendOutput(state.output);
     bool lineEnded;
-    int character = ReadKey(console.keys, lineEnded);
+    int character = ReadKey(state.keys, lineEnded);
     // A terminal echoes the user's Enter; a key from a file or a pipe, or
     // input that ended before a line end, leaves the line to end here.
-    if (!lineEnded || !KeyInputIsTerminal(console.keys))
-        WriteBytes(console.output, "\n", 1);
-    console.lineEndHeld = false;
+    if (!lineEnded || !KeyInputIsTerminal(state.keys))
+        WriteBytes(state.output, "\n", 1);
+    state.lineEndHeld = false;
     return character;
 }
 
 int CloseConsole(Console& console)
 {
-    if (console.hasKeys)
-        CloseKeyInput(console.keys);
-    if (DrawsInMemory(console)) {
-        SendScreen(console);
-        if (console.lineEndHeld)
-            WriteBytes(console.output, "\n", 1);
+    ConsoleState& state = console_detail::StateOf(console);
+    if (state.hasKeys)
+        CloseKeyInput(state.keys);
+    if (DrawsInMemory(state)) {
+        SendScreen(state);
+        if (state.lineEndHeld)
+            WriteBytes(state.output, "\n", 1);
     }
-    return CloseOutput(console.output);
+    return CloseOutput(state.output);
 }

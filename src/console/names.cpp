@@ -1,9 +1,9 @@
-#include "names.h"
+#include "console/names.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
-#include "output.h"
+#include "platform/output.h"
+
+#include "send_bytes.h"
 
 #include <cstring>
 

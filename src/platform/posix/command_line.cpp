@@ -1,4 +1,4 @@
-#include "../command_line.h"
+#include "platform/command_line.h"
 
 // The arguments come as the user's locale writes them, UTF-8 on any current
 // system.

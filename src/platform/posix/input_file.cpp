@@ -1,4 +1,4 @@
-#include "../input_file.h"
+#include "platform/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,7 +42,7 @@ bool OpenInputFile(const char* path, InputFile& file)
         close(descriptor);
         return false;
     }
-    file = InputFile({descriptor, 0}, true);
+    file = OwnedInputFile({descriptor, 0});
     return true;
 }
 
@@ -52,13 +52,13 @@ bool OpenStandardInput(InputFile& file)
     if (fstat(STDIN_FILENO, &status) != 0 || S_ISDIR(status.st_mode))
         return false;
     off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
-    file = InputFile({STDIN_FILENO, start > 0 ? start : 0}, false);
+    file = BorrowedInputFile({STDIN_FILENO, start > 0 ? start : 0});
     return true;
 }
 
-InputFile OpenInputFileAgain(const InputFileView& file)
+InputFile InputFileForThread(const InputFileView& file)
 {
-    return InputFile(file, false);
+    return BorrowedInputFile(file);
 }
 
 void CloseInputHandle(std::intptr_t handle) noexcept

@@ -1,10 +1,10 @@
-#include "../memory.h"
+#include "platform/memory.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "sizes.h"
+#include "base/sizes.h"
 
 Pages AllocatePages(std::size_t bytes)
 {

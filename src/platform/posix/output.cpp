@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../output.h"
+#include "platform/output.h"
+#include "send_bytes.h"
 #include "wait.h"
 
 namespace {

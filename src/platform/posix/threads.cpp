@@ -1,11 +1,11 @@
-#include "../threads.h"
+#include "platform/threads.h"
 
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "sizes.h"
+#include "base/sizes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // give, apart from the calls themselves, so that a test can hand it any
 // answer on any system.
 
-#include "../input_file.h"
+#include "platform/input_file.h"
 
 // The error codes of GetLastError that a failed ReadFile is told by.
 namespace windows_error {

@@ -1,4 +1,4 @@
-#include "../input_file.h"
+#include "platform/input_file.h"
 
 #include <windows.h>
 
@@ -53,7 +53,7 @@ bool OpenInputFile(const char* path, InputFile& file)
     std::free(widePath);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    file = InputFile({Opened(handle), 0}, true);
+    file = OwnedInputFile({Opened(handle), 0});
     return true;
 }
 
@@ -64,18 +64,18 @@ bool OpenStandardInput(InputFile& file)
         return false;
     LARGE_INTEGER none = {}, start = {};
     bool positioned = GetFileType(handle) == FILE_TYPE_DISK && SetFilePointerEx(handle, none, &start, FILE_CURRENT);
-    file = InputFile({Opened(handle), positioned ? start.QuadPart : 0}, false);
+    file = BorrowedInputFile({Opened(handle), positioned ? start.QuadPart : 0});
     return true;
 }
 
 // The system reads a synchronous handle for one thread at a time: each
 // thread gets a handle of its own on the same file.
-InputFile OpenInputFileAgain(const InputFileView& file)
+InputFile InputFileForThread(const InputFileView& file)
 {
     HANDLE handle = ReOpenFile(Handle(file), GENERIC_READ, ShareEverything, 0);
     if (handle == INVALID_HANDLE_VALUE)
-        return InputFile(file, false);
-    return InputFile({Opened(handle), file.start}, true);
+        return BorrowedInputFile(file);
+    return OwnedInputFile({Opened(handle), file.start});
 }
 
 void CloseInputHandle(std::intptr_t handle) noexcept

@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "../output.h"
 #include "decisions.h"
+#include "platform/output.h"
 #include "read_length.h"
+#include "send_bytes.h"
 
 // The console places the cursor and clears through its own calls, outside
 // the stream of text: pending text goes out before each of them.

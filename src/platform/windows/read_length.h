@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "sizes.h"
+#include "base/sizes.h"
 
 inline DWORD ReadLength(std::size_t length)
 {

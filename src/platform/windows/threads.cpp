@@ -1,8 +1,8 @@
-#include "../threads.h"
+#include "platform/threads.h"
 
 #include <windows.h>
 
-#include "sizes.h"
+#include "base/sizes.h"
 
 namespace {
 

@@ -1,0 +1,208 @@
+#include "chart/chart.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The rows below the tallest bar: the axis, the letters, a blank row, the
+// legend's rows, a blank row where the legend takes one row only, and the
+// prompt's rows. The legend's row is kept where there is no legend.
+constexpr int RowsAboveLegend = 3;
+constexpr int LegendAndGapRows = PromptRow - LegendRow;
+// Narrower spacings and where they start to fit, widest first.
+constexpr int FewestColumns = 30;
+const struct {
+    int letterSpacing;
+    int columns;
+} Spacings[] = {{3, 80}, {2, 56}, {1, FewestColumns}};
+constexpr int FewestRows = 12;
+
+int LetterColumn(ChartLayout layout, int letter)
+{
+    return FirstLetterColumn + layout.letterSpacing * letter;
+}
+
+std::int64_t UnitsFor(std::int64_t count, std::int64_t step)
+{
+    return count / step + (count % step != 0);
+}
+
+std::int64_t LargestCount(const LetterCounts& counts)
+{
+    std::int64_t largest = 0;
+    for (std::int64_t count : counts)
+        if (count > largest)
+            largest = count;
+    return largest;
+}
+
+void WriteAt(Console& console, int column, int row, const char* text)
+{
+    MoveCursor(console, column, row);
+    WriteText(console, "%s", text);
+}
+
+// "Each * stands for STEP occurrences", whatever the step.
+struct Legend {
+    char text[sizeof "Each * stands for  occurrences" + 20];
+};
+
+Legend LegendFor(std::int64_t step)
+{
+    Legend legend;
+    std::snprintf(legend.text, sizeof legend.text, "Each * stands for %" PRId64 " occurrences", step);
+    return legend;
+}
+
+// Where a text that starts in the column breaks to fit the layout: after its
+// last blank within the columns, or, where there is none, at their edge.
+std::size_t LineLength(ChartLayout layout, int column, const char* text)
+{
+    std::size_t room = layout.columns > column ? static_cast<std::size_t>(layout.columns - column) : 1;
+    std::size_t length = std::strlen(text);
+    if (length <= room)
+        return length;
+    for (std::size_t blank = room; blank > 0; --blank)
+        if (text[blank] == ' ')
+            return blank;
+    return room;
+}
+
+// How many rows the text takes from the column, broken as
+// WriteWithinColumns breaks it.
+int RowsOf(ChartLayout layout, int column, const char* text)
+{
+    int rows = 1;
+    for (;;) {
+        text += LineLength(layout, column, text);
+        if (*text == ' ')
+            ++text;
+        if (*text == '\0')
+            return rows;
+        ++rows;
+    }
+}
+
+int RowsBelowBars(ChartLayout layout, int legendRows)
+{
+    int legendAndGap = legendRows > LegendAndGapRows ? legendRows : LegendAndGapRows;
+    return RowsAboveLegend + legendAndGap + RowsOf(layout, PromptColumn, Prompt);
+}
+
+// The bars' room where the layout must fit rows, once the legend's rows are
+// known: rows - rowsBelowBars at most.
+int TallestBarFitting(ChartLayout layout, int rowsBelowBars)
+{
+    if (layout.rows == 0 || layout.rows - rowsBelowBars >= layout.tallestBar)
+        return layout.tallestBar;
+    return layout.rows - rowsBelowBars;
+}
+
+// The step of the counts in the layout and the rows of its legend (0 for
+// none). A legend of several rows leaves the bars less room, which may call
+// for a larger step, whose legend may take more rows: each turn lowers the
+// bars, so the turns end.
+std::int64_t FitScale(ChartLayout& layout, std::int64_t largestCount, int& legendRows)
+{
+    for (;;) {
+        std::int64_t step = ScaleStep(largestCount, layout.tallestBar);
+        legendRows = step > 1 ? RowsOf(layout, ScaleColumn, LegendFor(step).text) : 0;
+        int tallestBar = TallestBarFitting(layout, RowsBelowBars(layout, legendRows));
+        if (tallestBar == layout.tallestBar)
+            return step;
+        layout.tallestBar = tallestBar;
+    }
+}
+
+void MoveToRow(Console& console, int column, int row)
+{
+    if (row < GridRows) {
+        MoveCursor(console, column, row);
+        return;
+    }
+    MoveCursor(console, 0, GridRows - 1);
+    for (; row >= GridRows; --row)
+        WriteText(console, "\n");
+    WriteText(console, "%*s", column, "");
+}
+
+// A label of two digits starts one column further left, so that its last
+// digit stands in the scale's column beside the axis.
+void WriteScaleLabel(Console& console, int label, int row)
+{
+    MoveCursor(console, label < 10 ? ScaleColumn : ScaleColumn - 1, row);
+    WriteText(console, "%d", label);
+}
+
+void DrawBar(Console& console, int column, std::int64_t units)
+{
+    for (int unit = 0; unit < units; ++unit) {
+        int row = FirstBarRow - unit;
+        WriteAt(console, column, row, "*");
+        WriteScaleLabel(console, unit + 1, row);
+        WriteAt(console, AxisColumn, row, "|");
+    }
+}
+
+} // namespace
+
+ChartLayout FitLayout(int columns, int rows)
+{
+    ChartLayout layout = FullLayout;
+    for (const auto& spacing : Spacings) {
+        if (columns >= spacing.columns) {
+            layout.letterSpacing = spacing.letterSpacing;
+            break;
+        }
+    }
+    if (columns >= FewestColumns && columns < FullLayout.columns)
+        layout.columns = columns;
+    layout.rows = rows >= FewestRows ? rows : 0;
+    layout.tallestBar = TallestBarFitting(layout, RowsBelowBars(layout, 1));
+    return layout;
+}
+
+void WriteWithinColumns(Console& console, ChartLayout layout, int column, int row, const char* text)
+{
+    MoveToRow(console, column, row);
+    for (;;) {
+        std::size_t length = LineLength(layout, column, text);
+        WriteText(console, "%.*s", static_cast<int>(length), text);
+        text += length;
+        if (*text == ' ')
+            ++text;
+        if (*text == '\0')
+            return;
+        WriteText(console, "\n%*s", column, "");
+    }
+}
+
+std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar)
+{
+    static const std::int64_t multipliers[] = {1, 2, 5};
+    for (std::int64_t decade = 1;; decade *= 10)
+        for (std::int64_t multiplier : multipliers)
+            if (UnitsFor(largestCount, multiplier * decade) <= tallestBar)
+                return multiplier * decade;
+}
+
+int DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter)
+{
+    int legendRows;
+    std::int64_t step = FitScale(layout, LargestCount(Counter), legendRows);
+    WriteAt(console, ScaleColumn, AxisRow, "-");
+    WriteAt(console, AxisColumn, AxisRow, "+");
+    WriteAt(console, AxisColumn, LetterRow, "|");
+    for (int letter = 0; letter < AlphabetLength; ++letter) {
+        int column = LetterColumn(layout, letter);
+        MoveCursor(console, column, LetterRow);
+        WriteText(console, "%c", Letters[letter]);
+        WriteAt(console, column, AxisRow, "-");
+        DrawBar(console, column, UnitsFor(Counter[letter], step));
+    }
+    if (legendRows > 0)
+        WriteWithinColumns(console, layout, ScaleColumn, LegendRow, LegendFor(step).text);
+    return legendRows > LegendAndGapRows ? LegendRow + legendRows : PromptRow;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+
+#include "console/screen.h"
+#include "platform/output.h"
+
+#if defined(__GNUC__)
+#define LETTERCHART_PRINTF(format_index, first_argument) __attribute__((format(printf, format_index, first_argument)))
+#else
+#define LETTERCHART_PRINTF(format_index, first_argument)
+#endif
+
+enum class ConsoleKind {
+    // A terminal of the grid's size or larger that takes cursor moves.
+    Terminal,
+    // A terminal too small for the grid, or one that takes no cursor moves:
+    // the drawing goes out as plain text, and someone still reads it.
+    PlainTerminal,
+    // A file or a pipe: plain text, and nobody to answer a prompt.
+    Redirected,
+};
+
+struct Console;
+
+namespace console_detail {
+
+// What a console holds, for the console's own functions alone.
+struct ConsoleState {
+    ConsoleKind kind;
+    // The window the output shows in; the grid's size where it has none.
+    int windowColumns;
+    int windowRows;
+    // Where the key that ends the run comes from, if anywhere.
+    KeyInput keys;
+    bool hasKeys;
+    Screen screen;
+    // How far the plain text has gone: whether a row with text went out,
+    // how many blank rows since then wait for text to follow them, and
+    // whether the last row's line end waits too.
+    bool textStarted;
+    int blankRowsHeld;
+    bool lineEndHeld;
+    Output output;
+    // Where WriteText formats, out of the stack, which a small stack limit
+    // leaves small.
+    char text[4096];
+};
+
+ConsoleState& StateOf(Console& console);
+const ConsoleState& StateOf(const Console& console);
+
+} // namespace console_detail
+
+// Where the program draws: straight onto a terminal, or onto a screen in
+// memory that goes out as plain text, row after row. Only the functions
+// below read or change it.
+struct Console {
+private:
+    console_detail::ConsoleState state;
+    friend console_detail::ConsoleState& console_detail::StateOf(Console& console);
+    friend const console_detail::ConsoleState& console_detail::StateOf(const Console& console);
+};
+
+// Writes the texts to standard output as they are, with no clearing and no
+// cursor move, before the console is opened, as the help and the version
+// go out. Returns 0, or the errno of the first write that failed.
+int WritePlainAnswer(Console& console, const char* text, const char* more = "");
+
+// Takes the kind of console that standard output is. The key that ends the
+// run is read from standard input, or from the controlling terminal where
+// standard input carries the data.
+void OpenConsole(Console& console, bool keyFromTerminal);
+// A redirected console, for drawing on its screen alone, in a window of the
+// size given.
+void OpenMemoryConsole(Console& console, int columns = GridColumns, int rows = GridRows);
+// Whether a user watches the output and can answer a prompt.
+bool IsInteractive(const Console& console);
+// The size of the window that the output shows in.
+int WindowColumns(const Console& console);
+int WindowRows(const Console& console);
+
+// Blanks every cell and puts the cursor at the top-left cell.
+void ClearScreen(Console& console);
+// A cell with a negative column or row is refused: the cursor stays put.
+void MoveCursor(Console& console, int column, int row);
+// Writes the formatted text at the cursor, which advances one cell per
+// character. One call writes at most 4095 characters.
+void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 3);
+// Sends out everything written so far, then waits for one character of
+// the key input and returns it, or EOF. At the end of input, after a key
+// from a file or a pipe, or after a key with no Enter, it ends the line that
+// the cursor stands on, as the user's Enter would have.
+int ReadCharacter(Console& console);
+
+// The screen in memory of a console that draws there, as drawn so far.
+const Screen& MemoryScreen(const Console& console);
+
+// Sends out whatever has not gone out yet. Returns 0, or the errno of the
+// first write that failed.
+int CloseConsole(Console& console);

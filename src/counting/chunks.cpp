@@ -1,0 +1,206 @@
+#include "chunks.h"
+
+#include <atomic>
+
+#include "base/owned_array.h"
+#include "blocks.h"
+#include "platform/memory.h"
+#include "platform/threads.h"
+
+namespace {
+
+// What one chunk of the file gave: its counts up to its first 0x1A, and
+// whether the data ended in it (at a 0x1A, or at a read that gave
+// nothing), or a read failed.
+struct ChunkTally {
+    LetterCounts counts;
+    bool ended;
+    bool failed;
+};
+
+// What the threads share as they read the chunks.
+struct ChunkedRead {
+    std::int64_t size;
+    ChunkPlan plan;
+    CountingFunction countLetters;
+    std::size_t blockBytes;
+    OwnedArray<ChunkTally>& chunks;
+    std::atomic<std::int64_t> nextChunk;
+    // The first chunk known to end the data (at a 0x1A, or at a read that
+    // failed): the chunks after it need not be read.
+    std::atomic<std::int64_t> lastNeeded;
+    std::atomic<bool> notByPosition;
+};
+
+// One thread's part: its handle on the file and its block.
+struct ChunkReader {
+    ChunkedRead* read;
+    InputFile file;
+    Pages block;
+    ThreadHandle thread;
+};
+
+void NoteDataEnd(ChunkedRead& read, std::int64_t chunk)
+{
+    std::int64_t seen = read.lastNeeded.load();
+    while (chunk < seen && !read.lastNeeded.compare_exchange_weak(seen, chunk)) {
+    }
+}
+
+bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
+{
+    return chunk <= read.lastNeeded.load(std::memory_order_relaxed) &&
+           !read.notByPosition.load(std::memory_order_relaxed);
+}
+
+// The last chunk reads on past its end, for a file that grew.
+void CountChunk(ChunkReader& reader, std::int64_t chunk)
+{
+    ChunkedRead& read = *reader.read;
+    ChunkTally& tally = read.chunks[static_cast<std::size_t>(chunk)];
+    ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
+    bool last = chunk == read.plan.chunks - 1;
+    WillReadInputFile(reader.file.view, span.offset, span.end - span.offset);
+    for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
+        std::size_t wanted = read.blockBytes;
+        if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)
+            wanted = static_cast<std::size_t>(span.end - offset);
+        BytesRead got = ReadWhatCanBeRead(reader.file.view, reader.block.get(), wanted, offset);
+        if (got.outcome == ReadOutcome::NotByPosition) {
+            read.notByPosition = true;
+            return;
+        }
+        tally.failed = got.outcome == ReadOutcome::Failed;
+        // A read that gives nothing ends the data there, before the chunk's
+        // end too, as it ends reading in turn.
+        tally.ended = !tally.failed && (got.bytes == 0 || CountBlock(reader.block.get(), got.bytes, read.countLetters,
+                                                                     tally.counts) < got.bytes);
+        if (tally.failed || tally.ended) {
+            NoteDataEnd(read, chunk);
+            return;
+        }
+        offset += static_cast<std::int64_t>(got.bytes);
+    }
+}
+
+void ReadChunks(void* argument)
+{
+    ChunkReader& reader = *static_cast<ChunkReader*>(argument);
+    for (;;) {
+        std::int64_t chunk = reader.read->nextChunk.fetch_add(1);
+        if (chunk >= reader.read->plan.chunks || !IsNeeded(*reader.read, chunk))
+            return;
+        CountChunk(reader, chunk);
+    }
+}
+
+// The chunks in order, up to the first that ended the data.
+TallyOutcome AddChunks(const OwnedArray<ChunkTally>& chunks, std::int64_t count, LetterCounts& Counter)
+{
+    for (std::size_t chunk = 0; chunk < static_cast<std::size_t>(count); ++chunk) {
+        if (chunks[chunk].failed)
+            return TallyOutcome::Failed;
+        for (int k = 0; k < AlphabetLength; ++k)
+            Counter[k] += chunks[chunk].counts[k];
+        if (chunks[chunk].ended)
+            break;
+    }
+    return TallyOutcome::Counted;
+}
+
+// Readers 1 and up each get a block, a handle and a thread, as far as the
+// system gives them; returns how many readers there are, this thread's
+// among them.
+std::size_t StartReaders(OwnedArray<ChunkReader>& readers, std::size_t wanted)
+{
+    std::size_t started = 1;
+    for (; started < wanted; ++started) {
+        ChunkReader& reader = readers[started];
+        reader.block = AllocatePages(reader.read->blockBytes);
+        if (!reader.block)
+            break;
+        reader.file = InputFileForThread(readers[0].file.view);
+        if (!StartThread(reader.thread, ReadChunks, &reader, ThreadStackBytes()))
+            break;
+    }
+    return started;
+}
+
+void JoinReaders(OwnedArray<ChunkReader>& readers, std::size_t started)
+{
+    for (std::size_t reader = 1; reader < started; ++reader)
+        JoinThread(readers[reader].thread);
+}
+
+bool ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, LetterCounts& Counter,
+                   TallyOutcome& outcome)
+{
+    OwnedArray<ChunkReader> readers(static_cast<std::size_t>(threads));
+    if (!readers.Allocated())
+        return false;
+    readers[0].block = AllocatePages(read.blockBytes);
+    if (!readers[0].block)
+        return false;
+    for (std::size_t reader = 0; reader < static_cast<std::size_t>(threads); ++reader)
+        readers[reader].read = &read;
+    readers[0].file = BorrowedInputFile(file);
+    std::size_t started = StartReaders(readers, static_cast<std::size_t>(threads));
+    ReadChunks(&readers[0]);
+    JoinReaders(readers, started);
+    if (read.notByPosition)
+        return false;
+    outcome = AddChunks(read.chunks, read.plan.chunks, Counter);
+    return true;
+}
+
+} // namespace
+
+std::size_t BlockBytesFor(int threads)
+{
+    std::size_t share = AllBlocksBytes / static_cast<std::size_t>(threads);
+    share -= share % SmallestBlockBytes;
+    return share < SmallestBlockBytes ? SmallestBlockBytes : share > TallyBlockBytes ? TallyBlockBytes : share;
+}
+
+ChunkPlan PlanChunks(std::int64_t size)
+{
+    std::int64_t chunkBytes = size / MaximumChunks + (size % MaximumChunks != 0);
+    std::int64_t block = static_cast<std::int64_t>(SmallestBlockBytes);
+    chunkBytes = (chunkBytes / block + (chunkBytes % block != 0)) * block;
+    if (chunkBytes < SmallestChunkBytes)
+        chunkBytes = SmallestChunkBytes;
+    std::int64_t chunks = size / chunkBytes + (size % chunkBytes != 0);
+    return {chunkBytes, chunks < 1 ? 1 : chunks};
+}
+
+ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk)
+{
+    // Below the size, so that neither sum nor product can overflow.
+    std::int64_t offset = chunk * plan.chunkBytes;
+    return {offset, size - offset <= plan.chunkBytes ? size : offset + plan.chunkBytes};
+}
+
+int ThreadCount(std::int64_t size, int cpus)
+{
+    std::int64_t threads = size / BytesPerThread;
+    if (threads > std::int64_t{ThreadsPerCpu} * cpus)
+        threads = std::int64_t{ThreadsPerCpu} * cpus;
+    if (threads > MaximumThreads)
+        threads = MaximumThreads;
+    return threads < 1 ? 1 : static_cast<int>(threads);
+}
+
+bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                   LetterCounts& Counter, TallyOutcome& outcome)
+{
+    ChunkPlan plan = PlanChunks(size);
+    if (threads > plan.chunks)
+        threads = static_cast<int>(plan.chunks);
+    if (threads < 1)
+        threads = 1;
+    OwnedArray<ChunkTally> chunks(static_cast<std::size_t>(plan.chunks));
+    if (!chunks.Allocated())
+        return false;
+    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
+    return ReadAllChunks(read, file, threads, Counter, outcome);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// A regular file read in chunks by several threads at once: each takes the
+// next chunk from a shared counter as soon as it is done with its last, and
+// reads it by position into a block of its own. The counts of the chunks
+// are kept apart and added up in order, up to the first that met a 0x1A.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/letters.h"
+#include "base/sizes.h"
+#include "counting/tally.h"
+#include "kernels/kernels.h"
+#include "platform/input_file.h"
+
+// At least 1 MiB a chunk, and no more than 1024 chunks in all.
+constexpr std::int64_t SmallestChunkBytes = 1_MiB;
+constexpr std::int64_t MaximumChunks = 1024;
+// Below this much of the file for each thread, a thread costs more in
+// starting than it saves.
+constexpr std::int64_t BytesPerThread = 4_MiB;
+// Threads for each CPU: a thread waits on the system's copy out of the page
+// cache, or on the disk, and another on the same CPU counts meanwhile.
+constexpr int ThreadsPerCpu = 2;
+constexpr int MaximumThreads = 64;
+
+// The chunks of a file of a given size: all but the last chunkBytes long.
+struct ChunkPlan {
+    std::int64_t chunkBytes;
+    std::int64_t chunks;
+};
+
+// Where a chunk stands: from offset up to end.
+struct ChunkSpan {
+    std::int64_t offset;
+    std::int64_t end;
+};
+
+ChunkPlan PlanChunks(std::int64_t size);
+ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk);
+// How many threads read a regular file of size bytes, with cpus CPUs to run
+// on: 1 means reading the file in turn. Never more than the file's chunks.
+int ThreadCount(std::int64_t size, int cpus);
+// The block of each of so many threads: whole multiples of 64 KiB.
+std::size_t BlockBytesFor(int threads);
+
+// Reads the file's first size bytes in chunks on up to the threads asked
+// for (no more than there are chunks), the last chunk reading on to the end
+// of the file, and adds what comes before the first 0x1A to Counter; the
+// outcome becomes Counted or Failed. Fewer threads run where the system
+// refuses them or their memory. False where nothing was added, and the file
+// stands where it did: it cannot be read by position, or not even one
+// thread's memory could be had.
+bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                   LetterCounts& Counter, TallyOutcome& outcome);

@@ -1,0 +1,101 @@
+#include "tally_parts.h"
+
+#include "base/sizes.h"
+#include "blocks.h"
+#include "chunks.h"
+#include "platform/cpus.h"
+#include "platform/memory.h"
+#include "platform/threads.h"
+
+namespace {
+
+// Reading in turn makes do with a smaller block where memory is short.
+constexpr std::size_t LeastBlockBytes = 4_KiB;
+
+// The largest block that memory gives, from bytes down to LeastBlockBytes;
+// bytes becomes its size.
+Pages LargestBlock(std::size_t& bytes)
+{
+    for (; bytes >= LeastBlockBytes; bytes /= 2)
+        if (Pages block = AllocatePages(bytes))
+            return block;
+    return nullptr;
+}
+
+// A tally, as the thread that runs it gets it.
+struct TallyTask {
+    const InputFileView* file;
+    CountingFunction countLetters;
+    LetterCounts* Counter;
+    TallyOutcome outcome;
+};
+
+void RunTally(void* argument)
+{
+    TallyTask& task = *static_cast<TallyTask*>(argument);
+    std::int64_t size = RegularFileSize(*task.file);
+    int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
+    task.outcome = TallyOnThreads(*task.file, size, threads, task.countLetters, *task.Counter);
+}
+
+} // namespace
+
+TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                            LetterCounts& Counter)
+{
+    // Where the chunks add nothing, positioned reads moved nothing either:
+    // reading in turn starts where the file stood.
+    TallyOutcome outcome;
+    if (threads > 1 && TallyInChunks(file, size, threads, countLetters, Counter, outcome))
+        return outcome;
+    return TallyInTurn(file, countLetters, Counter);
+}
+
+TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, LetterCounts& Counter)
+{
+    std::size_t blockBytes = TallyBlockBytes;
+    Pages block = LargestBlock(blockBytes);
+    if (!block)
+        return TallyOutcome::OutOfMemory;
+    LetterCounts counts = {};
+    for (;;) {
+        BytesRead got = ReadWhatCanBeRead(file, block.get(), blockBytes, -1);
+        if (got.outcome != ReadOutcome::Read)
+            return TallyOutcome::Failed;
+        if (got.bytes == 0 || CountBlock(block.get(), got.bytes, countLetters, counts) < got.bytes)
+            break;
+    }
+    for (int k = 0; k < AlphabetLength; ++k)
+        Counter[k] += counts[k];
+    return TallyOutcome::Counted;
+}
+
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter)
+{
+    InputFile file;
+    if (!OpenInputFile(path, file))
+        return TallyOutcome::NotOpened;
+    return TallyOpenFile(std::move(file), countLetters, Counter);
+}
+
+TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter)
+{
+    InputFile file;
+    if (!OpenStandardInput(file))
+        return TallyOutcome::NotOpened;
+    return TallyOpenFile(std::move(file), countLetters, Counter);
+}
+
+// The count runs on a thread of its own, whose stack is the size that it
+// needs, whatever the process's stack limit leaves the first thread; on
+// this one where the system refuses a thread.
+TallyOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter)
+{
+    TallyTask task{&file.view, countLetters, &Counter, TallyOutcome::Counted};
+    ThreadHandle thread;
+    if (StartThread(thread, RunTally, &task, ThreadStackBytes()))
+        JoinThread(thread);
+    else
+        RunTally(&task);
+    return task.outcome;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The parts of a tally, for the tests and the benchmarks to take one at a
+// time.
+
+#include <cstdint>
+
+#include "base/letters.h"
+#include "counting/tally.h"
+#include "kernels/kernels.h"
+#include "platform/input_file.h"
+
+// The tally of a file already open, which it closes.
+TallyOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter);
+
+// Reads the file on the threads given: a regular file whose first size
+// bytes are known in chunks (chunks.h), and in turn where there is one
+// thread, or where it cannot be read by position or in chunks for want of
+// memory. The counts are those of reading it in turn, and so is the outcome.
+TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                            LetterCounts& Counter);
+// Reads the file in turn from where it stands.
+TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, LetterCounts& Counter);

@@ -1,0 +1,69 @@
+#pragma once
+
+// Standard output and the key that ends a run, as the console asks them of
+// the platform: facts about the output, bytes, cursor moves and clears to
+// send there, and a key to read. The bytes wait in Output until they are
+// sent; a platform knows nothing of the console above it.
+//
+// Cursor moves and clears may act outside the stream of bytes, as the
+// Windows console's calls do: a platform then sends its pending bytes before
+// each move or clear, so that every byte written lands before the cursor
+// moves on.
+
+#include <cstddef>
+#include <cstdint>
+
+struct Output {
+    char pending[16384];
+    std::size_t pendingLength;
+    int error;
+};
+
+// Where the key is read: a descriptor or a handle.
+struct KeyInput {
+    std::intptr_t handle;
+    bool owned;
+};
+
+// A write past a limit on the file's size (ulimit -f) fails as a write,
+// with its errno, instead of ending the process by a signal.
+void ReportWriteLimitsAsErrors();
+
+// Whether the output's console window was opened for this program alone,
+// as Windows opens one for a program started from Explorer, and closes
+// with it.
+bool ConsoleIsOwnWindow();
+// Whether standard output is a terminal (or console window).
+bool OutputIsTerminal();
+// Whether that terminal takes cursor moves: not one that declares itself
+// dumb, or declares nothing.
+bool TerminalMovesCursor();
+// The terminal's size in cells; false, leaving both alone, when it cannot
+// be read.
+bool ReadTerminalSize(int& columns, int& rows);
+
+// Where the key that ends the run is read: standard input, or the
+// controlling terminal when standard input carries the data. False when
+// there is no such terminal.
+bool OpenKeyInput(KeyInput& keys, bool fromTerminal);
+void CloseKeyInput(KeyInput& keys);
+bool KeyInputIsTerminal(const KeyInput& keys);
+// Waits until the key input holds something (a line, on a terminal in line
+// mode) and reads up to length bytes of it; 0 at the end of input, or where
+// it cannot be read.
+std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length);
+// After a read that filled its buffer with no line end: whether the line
+// goes on, for the next read to take, or was ended without one (Ctrl-D).
+bool KeyLineGoesOn(const KeyInput& keys);
+
+void OpenOutput(Output& output);
+// Holds the bytes until they are sent. Bytes that fit the buffer are never
+// sent in two parts, so that a character of several bytes stays whole.
+void WriteBytes(Output& output, const char* bytes, std::size_t length);
+void ClearTerminal(Output& output);
+void MoveTerminalCursor(Output& output, int column, int row);
+// Sends every pending byte on its way.
+void SendOutput(Output& output);
+// Sends every pending byte, and returns 0 or the errno of the first write
+// that failed.
+int CloseOutput(Output& output);
