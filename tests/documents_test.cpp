@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "program.h"
@@ -36,33 +36,65 @@ std::string ManualText()
     return text;
 }
 
+// The text with every run of blanks and line ends one blank.
+std::string Joined(const std::string& text)
+{
+    std::string joined;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!blank)
+            joined += c;
+        else if (!joined.empty() && joined.back() != ' ')
+            joined += ' ';
+    }
+    return joined;
+}
+
+// Each stretch of the text from a start to the end that follows it, that
+// end included; where the end is a line end, without it and without what
+// closes a quote before it.
+std::vector<std::string> Stretches(const std::string& text, const std::string& start, const std::string& end)
+{
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+        std::size_t stop = text.find(end, at + start.size());
+        if (stop == std::string::npos)
+            continue;
+        std::string stretch = text.substr(at, stop - at + (end == "\n" ? 0 : end.size()));
+        while (!stretch.empty() && std::string(" \t\"`").find(stretch.back()) != std::string::npos)
+            stretch.pop_back();
+        found.push_back(stretch);
+    }
+    return found;
+}
+
+// The text with what stands between before and after, where both are
+// found, put as the placeholder.
+std::string Replaced(const std::string& text, const std::string& before, const std::string& after,
+                     const std::string& placeholder)
+{
+    std::size_t from = text.find(before);
+    std::size_t to = from == std::string::npos ? from : text.find(after, from + before.size());
+    if (to == std::string::npos)
+        return text;
+    return text.substr(0, from + before.size()) + placeholder + text.substr(to);
+}
+
 // The quoted texts, their variable parts (a path, a step, a reason) each
 // spelled one way, so that a document's placeholder and the program's
-// value read the same.
+// value read the same. The legend may be broken over two lines of prose.
 std::set<std::string> QuotedTexts(const std::string& document)
 {
-    // The legend may be broken over two lines of prose; the rest are quoted
-    // a line each.
-    std::string lines = std::regex_replace(document, std::regex("[ \t]+"), " ");
-    std::string joined = std::regex_replace(document, std::regex("\\s+"), " ");
-    const std::pair<const std::string*, std::regex> kinds[] = {
-        {&lines, std::regex(R"(ERROR \(No\. [0-9]\): File \([^)\n]*\)[A-Za-z :]*[a-z])")},
-        {&lines, std::regex(R"(ERROR \(No\. 1\): [A-Za-z0-9() ]*\.\.\.)")},
-        {&lines, std::regex(R"(\.\.\.\.\. Press [^.\n]*\.\.\.\.\.)")},
-        {&joined, std::regex(R"(Each \* stands for [A-Za-z0-9]+ occurrences)")},
-        {&lines, std::regex(R"(letterchart: write error: [A-Za-z]+)")},
-    };
     std::set<std::string> quoted;
-    for (const auto& kind : kinds) {
-        const std::string& text = *kind.first;
-        for (std::sregex_iterator found(text.begin(), text.end(), kind.second), end; found != end; ++found) {
-            std::string quote = found->str();
-            quote = std::regex_replace(quote, std::regex(R"(File \([^)]*\))"), "File (PATH)");
-            quote = std::regex_replace(quote, std::regex(R"(stands for [A-Za-z0-9]+ occ)"), "stands for STEP occ");
-            quote = std::regex_replace(quote, std::regex(R"(write error: .*)"), "write error: REASON");
-            quoted.insert(quote);
-        }
-    }
+    for (const std::string& message : Stretches(document, "ERROR (No. ", "\n"))
+        quoted.insert(Replaced(message, "File (", ")", "PATH"));
+    for (const std::string& prompt : Stretches(document, "..... Press ", "....."))
+        quoted.insert(prompt);
+    for (const std::string& legend : Stretches(Joined(document), "Each * stands for ", " occurrences"))
+        if (legend.find(' ', sizeof "Each * stands for " - 1) == legend.rfind(' '))
+            quoted.insert(Replaced(legend, "stands for ", " occurrences", "STEP"));
+    if (!Stretches(document, "letterchart: write error: ", "\n").empty())
+        quoted.insert("letterchart: write error: REASON");
     return quoted;
 }
 
@@ -91,7 +123,7 @@ std::set<std::string> ProgramTexts()
     texts.insert(prompt.screen);
     std::set<std::string> spelled;
     for (const std::string& text : texts) {
-        std::set<std::string> quoted = QuotedTexts(text);
+        std::set<std::string> quoted = QuotedTexts(text + "\n");
         spelled.insert(quoted.begin(), quoted.end());
     }
     return spelled;

@@ -9,7 +9,8 @@ compiler=$1 expected=$2 header=$3
 shift 3
 errors=$(printf '#include "%s"\n' "$header" | "$compiler" -std=c++17 -fsyntax-only -x c++ "$@" - 2>&1) && result=builds ||
     result=fails
-if [ "$result" = fails ] && ! grep -q "$header: No such file" <<<"$errors"; then
+# GCC's words for a header it cannot find, and clang's.
+if [ "$result" = fails ] && ! grep -qF -e "$header: No such file" -e "'$header' file not found" <<<"$errors"; then
     result="fails for another reason: $errors"
 fi
 [ "$result" = "$expected" ] || { echo "#include \"$header\" $result, with: $*"; exit 1; }
