@@ -70,19 +70,24 @@ std::size_t LineLength(ChartLayout layout, int column, const char* text)
     return room;
 }
 
+// Where the next line starts, after a line of length bytes: past the blank
+// that the line broke at, if it broke at one.
+const char* NextLine(const char* text, std::size_t length)
+{
+    text += length;
+    return *text == ' ' ? text + 1 : text;
+}
+
 // How many rows the text takes from the column, broken as
 // WriteWithinColumns breaks it.
 int RowsOf(ChartLayout layout, int column, const char* text)
 {
-    int rows = 1;
-    for (;;) {
-        text += LineLength(layout, column, text);
-        if (*text == ' ')
-            ++text;
-        if (*text == '\0')
-            return rows;
+    int rows = 0;
+    do {
+        text = NextLine(text, LineLength(layout, column, text));
         ++rows;
-    }
+    } while (*text != '\0');
+    return rows;
 }
 
 int RowsBelowBars(ChartLayout layout, int legendRows)
@@ -170,9 +175,7 @@ void WriteWithinColumns(Console& console, ChartLayout layout, int column, int ro
     for (;;) {
         std::size_t length = LineLength(layout, column, text);
         WriteText(console, "%.*s", static_cast<int>(length), text);
-        text += length;
-        if (*text == ' ')
-            ++text;
+        text = NextLine(text, length);
         if (*text == '\0')
             return;
         WriteText(console, "\n%*s", column, "");
