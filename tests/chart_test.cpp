@@ -21,7 +21,9 @@ struct ChartCase : NamedCase {
     ChartLayout layout = FullLayout;
 };
 
-std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layout)
+// A console in memory with the chart of the counts drawn in the layout;
+// promptRow becomes the row where the prompt goes.
+std::unique_ptr<Console> DrawnConsole(const std::vector<Occurrences>& counts, ChartLayout layout, int& promptRow)
 {
     auto console = std::make_unique<Console>();
     OpenMemoryConsole(*console);
@@ -30,8 +32,14 @@ std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layo
     FillLetterLabels(Letters);
     ClearLetterCounts(Counter);
     SetCounts(counts, Counter);
-    DrawChart(*console, layout, Letters, Counter);
-    return ScreenText(MemoryScreen(*console));
+    promptRow = DrawChart(*console, layout, Letters, Counter);
+    return console;
+}
+
+std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layout)
+{
+    int promptRow;
+    return ScreenText(MemoryScreen(*DrawnConsole(counts, layout, promptRow)));
 }
 
 class ChartTest : public testing::TestWithParam<ChartCase> {};
@@ -225,17 +233,10 @@ TEST(WriteWithinColumnsTest, BreaksThePromptAtItsLastBlankThatFits)
 // in a window of the size given.
 std::vector<std::string> ChartLines(std::int64_t largest, int columns, int rows)
 {
-    auto console = std::make_unique<Console>();
-    OpenMemoryConsole(*console);
-    LetterLabels Letters;
-    LetterCounts Counter;
-    FillLetterLabels(Letters);
-    ClearLetterCounts(Counter);
-    Counter[4] = largest;
-    Counter[19] = largest / 3;
     ChartLayout layout = FitLayout(columns, rows);
+    int promptRow;
     testing::internal::CaptureStdout();
-    int promptRow = DrawChart(*console, layout, Letters, Counter);
+    std::unique_ptr<Console> console = DrawnConsole({{'E', largest}, {'T', largest / 3}}, layout, promptRow);
     WriteWithinColumns(*console, layout, PromptColumn, promptRow, Prompt);
     CloseConsole(*console);
     std::istringstream text(testing::internal::GetCapturedStdout());

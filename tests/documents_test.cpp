@@ -129,15 +129,8 @@ std::set<std::string> ProgramTexts()
     return spelled;
 }
 
-class DocumentsTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-#if defined(LETTERCHART_SANITIZED)
-        GTEST_SKIP() << "the message for want of memory needs the read shim, which the sanitizers' runtime refuses";
-#endif
-    }
-};
+// The message for want of memory comes through the read shim.
+class DocumentsTest : public ReadShimmedTest {};
 
 TEST_F(DocumentsTest, QuoteTheProgramsOwnTexts)
 {

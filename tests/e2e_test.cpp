@@ -732,15 +732,7 @@ struct ReadFaultCase : NamedCase {
     std::size_t bytes = FaultyFileBytes;
 };
 
-class ReadFaultTest : public testing::TestWithParam<ReadFaultCase> {
-protected:
-    void SetUp() override
-    {
-#if defined(LETTERCHART_SANITIZED)
-        GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
-#endif
-    }
-};
+class ReadFaultTest : public ReadShimmedTest, public testing::WithParamInterface<ReadFaultCase> {};
 
 TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
 {
@@ -805,15 +797,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), C
 // How the program reads a regular file, as the read shim logs it: a line
 // for each call that asks for pages, each positioned read and each thread
 // started; and what it does where the shim refuses it memory.
-class ReadShimTest : public testing::Test {
+class ReadShimTest : public ReadShimmedTest {
 protected:
-    void SetUp() override
-    {
-#if defined(LETTERCHART_SANITIZED)
-        GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
-#endif
-    }
-
     static std::vector<std::string> LoggedCalls(const std::string& path, int cpus, const char* call)
     {
         std::string log = WriteFixture(std::string("read_log_") + call, "");

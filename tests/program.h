@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -73,6 +75,19 @@ bool ProgramIsForWindows();
 // The environment that loads tests/read_faults.cpp into the program, with
 // the fault given (NAME=VALUE, as that file names them).
 std::vector<std::string> ReadFault(const std::string& fault);
+
+// A test whose runs load the read shim (ReadFault) into the program: a
+// sanitized build skips it, since the sanitizers' runtime must be the
+// first library loaded.
+class ReadShimmedTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(LETTERCHART_SANITIZED)
+        GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+    }
+};
 
 // The status of a program that could not be started as asked.
 constexpr int NotStarted = 125;
