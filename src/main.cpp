@@ -9,6 +9,7 @@
 #include "counting/tally.h"
 #include "kernels/kernels.h"
 #include "platform/command_line.h"
+#include "progress.h"
 
 namespace {
 
@@ -48,19 +49,32 @@ int ReportFileError(Console& console, int number, const char* path, const char* 
     return 1;
 }
 
-TallyOutcome Tally(const char* path, LetterCounts& Counter)
+TallyOutcome Tally(const char* path, LetterCounts& Counter, ProgressView& view)
 {
     CountingFunction countLetters = FastestKernel().count;
+    TallyWatch watch = WatchInView(view);
     if (IsStandardInput(path))
-        return TallyStandardInput(countLetters, Counter);
-    return TallyFile(path, countLetters, Counter);
+        return TallyStandardInput(countLetters, Counter, watch);
+    return TallyFile(path, countLetters, Counter, watch);
 }
 
-// Draws the chart, or reports why not; promptRow becomes the row below it
-// where the prompt goes.
-int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layout, int& promptRow)
+// Where the prompt goes: the layout of the window, and the row below the
+// chart.
+struct PromptPlace {
+    ChartLayout layout;
+    int row;
+};
+
+PromptPlace PlaceInWindow(const Console& console)
 {
-    promptRow = PromptRow;
+    return {FitLayout(WindowColumns(console), WindowRows(console)), PromptRow};
+}
+
+// Draws the chart, laid out for the window as it is once the count has
+// ended, or reports why not, on a screen cleared of what the count showed.
+int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& prompt)
+{
+    prompt = PlaceInWindow(console);
     if (arguments.request == Request::WrongArgumentCount) {
         WriteText(console, "ERROR (No. 1): Two (2) Command Line Parameters Required...\n");
         return 1;
@@ -69,7 +83,12 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
     LetterCounts Counter;
     FillLetterLabels(Letters);
     ClearLetterCounts(Counter);
-    switch (Tally(arguments.path, Counter)) {
+    ProgressView view{&console, &Letters, {}, false};
+    TallyOutcome outcome = Tally(arguments.path, Counter, view);
+    EndProgress(view);
+    if (outcome != TallyOutcome::Counted && view.shown)
+        ClearScreen(console);
+    switch (outcome) {
     case TallyOutcome::NotOpened:
         return ReportFileError(console, 2, arguments.path, "Not Found");
     case TallyOutcome::Failed:
@@ -79,7 +98,9 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
     case TallyOutcome::Counted:
         break;
     }
-    promptRow = DrawChart(console, layout, Letters, Counter);
+    FollowWindow(console);
+    prompt = PlaceInWindow(console);
+    prompt.row = DrawFinalChart(view, prompt.layout, Counter);
     return 0;
 }
 
@@ -87,16 +108,16 @@ int ChartOrReport(Console& console, const Arguments& arguments, ChartLayout layo
 // when the run ends, the prompt waits for the key. Where nobody can answer
 // it, the cursor goes to the prompt's row, so that what the shell writes
 // next starts on a line of its own below the chart.
-void EndRun(Console& console, ChartLayout layout, int status, int promptRow)
+void EndRun(Console& console, int status, const PromptPlace& prompt)
 {
     if (!IsInteractive(console)) {
         if (status == 0)
-            MoveCursor(console, 0, promptRow);
+            MoveCursor(console, 0, prompt.row);
         return;
     }
     if (status != 0 && !ConsoleIsOwnWindow())
         return;
-    WriteWithinColumns(console, layout, PromptColumn, promptRow, Prompt);
+    WriteWithinColumns(console, prompt.layout, PromptColumn, prompt.row, Prompt);
     ReadCharacter(console);
 }
 
@@ -118,10 +139,9 @@ int main(int argc, char* argv[])
     bool dataOnStandardInput = arguments.request == Request::Chart && IsStandardInput(arguments.path);
     OpenConsole(console, dataOnStandardInput);
     ClearScreen(console);
-    ChartLayout layout = FitLayout(WindowColumns(console), WindowRows(console));
-    int promptRow;
-    int status = ChartOrReport(console, arguments, layout, promptRow);
-    EndRun(console, layout, status, promptRow);
+    PromptPlace prompt;
+    int status = ChartOrReport(console, arguments, prompt);
+    EndRun(console, status, prompt);
     if (int error = CloseConsole(console))
         return ReportWriteError(error);
     return status;

@@ -5,7 +5,7 @@ pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 add_library(letterchart_read_faults MODULE read_faults.cpp)
 target_link_libraries(letterchart_read_faults PRIVATE ${CMAKE_DL_LIBS})
 
-add_executable(letterchart_e2e_tests e2e_test.cpp cross_build_test.cpp documents_test.cpp program.cpp)
+add_executable(letterchart_e2e_tests e2e_test.cpp cross_build_test.cpp documents_test.cpp program.cpp progress_test.cpp)
 target_compile_definitions(letterchart_e2e_tests PRIVATE LETTERCHART_EXECUTABLE="$<TARGET_FILE:letterchart>"
                            LETTERCHART_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                            LETTERCHART_READ_FAULTS="$<TARGET_FILE:letterchart_read_faults>"

@@ -125,10 +125,7 @@ TEST_P(EndOfInputTest, EndsThePromptsLine)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.finalColumn, 0);
     ASSERT_GT(run.finalRow, 0);
-    std::vector<std::string> rows;
-    std::istringstream lines(run.finalScreen);
-    for (std::string line; std::getline(lines, line);)
-        rows.push_back(line);
+    std::vector<std::string> rows = Rows(run.finalScreen);
     // The prompt, and what was typed after it.
     EXPECT_EQ(rows[run.finalRow - 1].rfind(Prompt, 0), 0u) << rows[run.finalRow - 1];
 }
@@ -168,15 +165,6 @@ const WindowCase endsOfInput[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndOfInputTest, testing::ValuesIn(endsOfInput), CaseName<WindowCase>);
-
-std::vector<std::string> Rows(const std::string& screen)
-{
-    std::vector<std::string> rows;
-    std::istringstream lines(screen);
-    for (std::string line; std::getline(lines, line);)
-        rows.push_back(line);
-    return rows;
-}
 
 // Where nobody can answer a prompt (no controlling terminal to read the key
 // from), there is none, and the cursor ends on a blank line below the chart,

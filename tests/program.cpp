@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -282,21 +283,21 @@ std::size_t Fill(int pipe)
     _exit(127);
 }
 
-std::string TerminalText(VTermScreen* screen, const TerminalWindow& window)
+std::string TerminalText(VTermScreen* screen, int columns, int rows)
 {
-    std::string rows;
-    for (int row = 0; row < window.rows; ++row) {
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
         std::string line;
-        for (int column = 0; column < window.columns; ++column) {
+        for (int column = 0; column < columns; ++column) {
             VTermScreenCell cell;
             vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
             uint32_t character = cell.chars[0];
             line += character == 0 ? ' ' : character < 0x80 ? static_cast<char>(character) : '?';
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        rows += line + "\n";
+        text += line + "\n";
     }
-    return rows;
+    return text;
 }
 
 // Whether the prompt stands whole on the screen, on its row or broken at
@@ -341,9 +342,13 @@ bool PromptShown(const std::string& screen)
 }
 
 // In the child: the terminal's kind, and input from the terminal, from
-// /dev/null or from a pipe, then the program.
-[[noreturn]] void StartInTerminal(std::vector<char*>& argv, const TerminalWindow& window)
+// /dev/null, from a pipe or from the test's pipe, then the program.
+[[noreturn]] void StartInTerminal(std::vector<char*>& argv, const TerminalWindow& window, int fedPipe)
 {
+    for (const std::string& variable : window.environment)
+        putenv(const_cast<char*>(variable.c_str()));
+    if (fedPipe >= 0)
+        dup2(fedPipe, 0);
     if (window.kind != nullptr)
         setenv("TERM", window.kind, 1);
     else
@@ -493,31 +498,113 @@ RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redi
     return RunProgramRedirected(LETTERCHART_EXECUTABLE, arguments, redirection);
 }
 
+namespace {
+
+// The emulator that the pseudo-terminal's output feeds, at the window's
+// size as it stands.
+struct Emulator {
+    VTerm* terminal;
+    VTermScreen* screen;
+    int columns;
+    int rows;
+};
+
+std::string Text(const Emulator& emulator)
+{
+    return TerminalText(emulator.screen, emulator.columns, emulator.rows);
+}
+
+void Resize(Emulator& emulator, int terminal, int columns, int rows)
+{
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(terminal, TIOCSWINSZ, &size);
+    vterm_set_size(emulator.terminal, rows, columns);
+    emulator.columns = columns;
+    emulator.rows = rows;
+}
+
+// The test's side of the fed pipe: the parts fed so far.
+struct Feed {
+    const TerminalWindow* window;
+    int pipe;
+    std::size_t fedParts;
+};
+
+void CloseFeed(Feed& feed)
+{
+    if (feed.pipe >= 0)
+        close(feed.pipe);
+    feed.pipe = -1;
+}
+
+// Feeds the next part, as the screen calls for it; false where what it
+// types or writes cannot go.
+bool FeedOn(Feed& feed, Emulator& emulator, int terminal)
+{
+    const std::vector<FedPart>& parts = feed.window->fed;
+    if (feed.pipe < 0 || feed.fedParts == parts.size())
+        return true;
+    if (feed.fedParts > 0 && Text(emulator).find(parts[feed.fedParts - 1].thenWaitFor) == std::string::npos)
+        return true;
+    const FedPart& part = parts[feed.fedParts++];
+    if (part.resizeColumns > 0)
+        Resize(emulator, terminal, part.resizeColumns, part.resizeRows);
+    std::size_t typed = std::strlen(part.typed);
+    bool sent = (typed == 0 || write(terminal, part.typed, typed) == static_cast<ssize_t>(typed)) &&
+                (part.bytes.empty() ||
+                 write(feed.pipe, part.bytes.data(), part.bytes.size()) == static_cast<ssize_t>(part.bytes.size()));
+    return sent;
+}
+
+// Once the last part's text is shown, the pipe ends, unless it is held.
+void EndFeedWhenShown(Feed& feed, const Emulator& emulator)
+{
+    const std::vector<FedPart>& parts = feed.window->fed;
+    if (feed.pipe < 0 || feed.window->fedPipeHeldOpen || feed.fedParts < parts.size())
+        return;
+    if (Text(emulator).find(parts.back().thenWaitFor) != std::string::npos)
+        CloseFeed(feed);
+}
+
+} // namespace
+
 TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const TerminalWindow& window)
 {
     std::vector<char*> argv = ArgumentVector(arguments);
     winsize size{};
     if (window.reportsSize)
         size = winsize{static_cast<unsigned short>(window.rows), static_cast<unsigned short>(window.columns), 0, 0};
+    int fed[2] = {-1, -1};
+    if (!window.fed.empty() && pipe(fed) != 0)
+        return {-1, "pipe failed", "", "", 0, 0, false, 0, {}};
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid < 0)
-        return {-1, "forkpty failed", "", "", 0, 0, false, 0};
-    if (pid == 0)
-        StartInTerminal(argv, window);
+        return {-1, "forkpty failed", "", "", 0, 0, false, 0, {}};
+    if (pid == 0) {
+        if (fed[1] >= 0)
+            close(fed[1]);
+        StartInTerminal(argv, window, fed[0]);
+    }
+    if (fed[0] >= 0)
+        close(fed[0]);
+    // A program that ended before its data came must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    Feed feed{&window, fed[1], 0};
 
-    VTerm* emulator = vterm_new(window.rows, window.columns);
-    vterm_set_utf8(emulator, 1);
-    VTermScreen* screen = vterm_obtain_screen(emulator);
-    vterm_screen_reset(screen, 1);
-    vterm_input_write(emulator, window.earlier, std::strlen(window.earlier));
+    Emulator emulator{vterm_new(window.rows, window.columns), nullptr, window.columns, window.rows};
+    vterm_set_utf8(emulator.terminal, 1);
+    emulator.screen = vterm_obtain_screen(emulator.terminal);
+    vterm_screen_reset(emulator.screen, 1);
+    vterm_input_write(emulator.terminal, window.earlier, std::strlen(window.earlier));
 
-    TerminalRun run{-1, "", "", "", 0, 0, false, 0};
+    TerminalRun run{-1, "", "", "", 0, 0, false, 0, {}};
     // What cannot be typed leaves the screen as it stands.
     bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
     bool answered = false;
     Deadline deadline = HangDeadline();
     while (typed && std::chrono::steady_clock::now() < deadline) {
+        typed = FeedOn(feed, emulator, terminal);
         pollfd ready{terminal, POLLIN, 0};
         if (poll(&ready, 1, 100) > 0) {
             char buffer[4096];
@@ -526,10 +613,15 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
                 break;
             if (!answered)
                 run.output.append(buffer, static_cast<std::size_t>(length));
-            vterm_input_write(emulator, buffer, static_cast<std::size_t>(length));
+            vterm_input_write(emulator.terminal, buffer, static_cast<std::size_t>(length));
         }
-        if (!answered && PromptShown(TerminalText(screen, window))) {
-            run.screen = TerminalText(screen, window);
+        std::string shown = Text(emulator);
+        EndFeedWhenShown(feed, emulator);
+        bool promptShown = !answered && PromptShown(shown);
+        if (!answered && !promptShown && (run.screensBefore.empty() || run.screensBefore.back() != shown))
+            run.screensBefore.push_back(shown);
+        if (promptShown) {
+            run.screen = shown;
             run.waitedAtPrompt = WaitUntilAsleep(pid, deadline);
             if (window.nonBlocking)
                 run.cpuSecondsWaiting = CostOfWaiting(pid);
@@ -538,15 +630,16 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
         }
     }
     if (!answered)
-        run.screen = TerminalText(screen, window);
-    run.finalScreen = TerminalText(screen, window);
+        run.screen = Text(emulator);
+    run.finalScreen = Text(emulator);
     VTermPos cursor;
-    vterm_state_get_cursorpos(vterm_obtain_state(emulator), &cursor);
+    vterm_state_get_cursorpos(vterm_obtain_state(emulator.terminal), &cursor);
     run.finalRow = cursor.row;
     run.finalColumn = cursor.col;
+    CloseFeed(feed);
     kill(pid, SIGKILL);
     run.status = ExitStatus(pid);
     close(terminal);
-    vterm_free(emulator);
+    vterm_free(emulator.terminal);
     return run;
 }

@@ -98,6 +98,18 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Red
 // others run: what another build's run must match.
 RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redirection& redirection = {});
 
+// A part of the data that the test feeds the program through a pipe, as a
+// slow source would: first the window is resized to the size given (if
+// any) and the keys given are typed, then the bytes go into the pipe, and
+// once the screen shows the text waited for, the next part follows.
+struct FedPart {
+    std::string bytes;
+    std::string thenWaitFor;
+    int resizeColumns = 0;
+    int resizeRows = 0;
+    const char* typed = "";
+};
+
 struct TerminalWindow {
     int columns = GridColumns;
     int rows = GridRows;
@@ -128,6 +140,13 @@ struct TerminalWindow {
     // Once the program has ended, what it left of the typed input is shown
     // as "left over: N bytes", as a shell would read it next.
     bool showLeftOver = false;
+    // Standard input from a pipe that the test feeds in these parts, and
+    // closes once the last part's text is shown, unless it is held open
+    // until the program has ended.
+    std::vector<FedPart> fed;
+    bool fedPipeHeldOpen = false;
+    // Set in the program's environment, as NAME=VALUE.
+    std::vector<std::string> environment;
 };
 
 // A terminal full of a shell's earlier text, its cursor in mid-screen.
@@ -148,6 +167,9 @@ struct TerminalRun {
     bool waitedAtPrompt;
     // For a non-blocking terminal, the CPU time that the wait cost.
     double cpuSecondsWaiting;
+    // Each screen that differed from the last, as it stood before the
+    // prompt stood whole.
+    std::vector<std::string> screensBefore;
 };
 
 // Under a pseudo-terminal of the window's size, whose output feeds a

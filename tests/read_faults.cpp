@@ -12,7 +12,9 @@
 //   LETTERCHART_FAULT_AGAIN=1  every read fails with EAGAIN, as a file
 //                              system may answer however long one waits;
 //   LETTERCHART_FAULT_NO_MEMORY=1  no page-aligned block can be had
-//                              (posix_memalign), as under a tight limit.
+//                              (posix_memalign), as under a tight limit;
+//   LETTERCHART_FAULT_DELAY=MS every read takes MS milliseconds more, as
+//                              from a slow disk or a network.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
 // for each call that asks the system to fetch a file's pages ("fadvise"),
 // for each positioned read ("pread") and for each thread started
@@ -42,11 +44,18 @@ bool IsRegularFile(int descriptor)
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+void DelayRead()
+{
+    if (const char* delay = std::getenv("LETTERCHART_FAULT_DELAY"))
+        usleep(static_cast<useconds_t>(std::atoi(delay)) * 1000);
+}
+
 // Whether a read of length bytes from offset is to fail, and with what.
 int FaultOf(int descriptor, off_t offset, std::size_t length, bool positioned)
 {
     if (!IsRegularFile(descriptor))
         return 0;
+    DelayRead();
     if (const char* refused = std::getenv("LETTERCHART_FAULT_POSITIONED"); positioned && refused != nullptr)
         return std::atoi(refused);
     if (std::getenv("LETTERCHART_FAULT_AGAIN") != nullptr)

@@ -53,6 +53,15 @@ std::string ExpectedScreen(int firstRow, const char* rows, int screenRows)
     return JoinRows(screen);
 }
 
+std::vector<std::string> Rows(const std::string& screen)
+{
+    std::vector<std::string> rows;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    return rows;
+}
+
 std::string ScreenText(const Screen& screen)
 {
     std::vector<std::string> rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -11,6 +12,9 @@
 // rows; every other row is blank. A line feed at the start of rows is
 // ignored.
 std::string ExpectedScreen(int firstRow, const char* rows, int screenRows = GridRows);
+
+// The rows of a screen as text.
+std::vector<std::string> Rows(const std::string& screen);
 
 // The rows of a memory screen.
 std::string ScreenText(const Screen& screen);

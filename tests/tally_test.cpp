@@ -21,6 +21,24 @@
 
 namespace {
 
+// The tally's parts, with the counts that they published at their end.
+TallyOutcome CountInTurn(const InputFileView& file, CountingFunction countLetters, LetterCounts& Counter)
+{
+    TallyProgress progress;
+    TallyOutcome outcome = TallyInTurn(file, countLetters, progress);
+    SumCountsSoFar(progress, Counter);
+    return outcome;
+}
+
+TallyOutcome CountOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+                            LetterCounts& Counter)
+{
+    TallyProgress progress;
+    TallyOutcome outcome = TallyOnThreads(file, size, threads, countLetters, progress);
+    SumCountsSoFar(progress, Counter);
+    return outcome;
+}
+
 struct TallyCase : NamedCase {
     std::string bytes;
     std::vector<Occurrences> expected;
@@ -213,9 +231,9 @@ TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
-    ASSERT_EQ(TallyInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
+    ASSERT_EQ(CountInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
     LetterCounts inChunks = {};
-    TallyOutcome result = TallyOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
+    TallyOutcome result = CountOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
                                          FastestKernel().count, inChunks);
     ASSERT_EQ(result, TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(inChunks, inTurn));
@@ -263,7 +281,7 @@ TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
     writer.Start(ends[1], bytes);
     InputFile file = OwnedInputFile({ends[0], 0});
     LetterCounts Counter = {};
-    EXPECT_EQ(TallyOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
+    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
               TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
@@ -289,8 +307,8 @@ TEST(BlockTest, StartsOnAPageBoundaryInTurnAndInChunks)
     InputFile file;
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {}, inChunks = {};
-    EXPECT_EQ(TallyInTurn(file.view, CountNotingAlignment, inTurn), TallyOutcome::Counted);
-    EXPECT_EQ(TallyOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
+    EXPECT_EQ(CountInTurn(file.view, CountNotingAlignment, inTurn), TallyOutcome::Counted);
+    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
               TallyOutcome::Counted);
     EXPECT_GT(blocksCounted, 2 * static_cast<int>(Odd / TallyBlockBytes));
     EXPECT_EQ(blocksOffPage, 0) << "of " << blocksCounted << " blocks";
@@ -326,7 +344,7 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
     }
     LetterCounts Counter = {};
     TallyOutcome result =
-        TallyOnThreads(file.view, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
+        CountOnThreads(file.view, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
     munmap(memory, failure.readable);
     ASSERT_EQ(result, failure.result);
     if (result == TallyOutcome::Counted) {

@@ -8,9 +8,13 @@ namespace {
 
 using console_detail::ConsoleState;
 
+// Where a frame would rewrite no more than this many unchanged cells
+// between two changed ones, rewriting them is shorter than a cursor move.
+constexpr int UnchangedCellsRewritten = 8;
+
 bool DrawsInMemory(const ConsoleState& console)
 {
-    return console.kind != ConsoleKind::Terminal;
+    return console.kind != ConsoleKind::Terminal || console.framing;
 }
 
 // A window whose size cannot be read counts as the grid's size.
@@ -26,17 +30,80 @@ ConsoleKind KindOfOutput(int& columns, int& rows)
     return ConsoleKind::Terminal;
 }
 
-void Open(ConsoleState& console, ConsoleKind kind, int columns, int rows)
+// The window's size and kind, with nothing drawn on it yet.
+void TakeWindow(ConsoleState& console, ConsoleKind kind, int columns, int rows)
 {
     console.kind = kind;
     console.windowColumns = columns;
     console.windowRows = rows;
-    console.hasKeys = false;
     BlankScreen(console.screen);
     console.textStarted = false;
     console.blankRowsHeld = 0;
     console.lineEndHeld = false;
+    BlankScreen(console.shown);
+    console.framing = false;
+    console.statusLength = 0;
+}
+
+void Open(ConsoleState& console, ConsoleKind kind, int columns, int rows)
+{
+    TakeWindow(console, kind, columns, rows);
+    console.hasKeys = false;
     OpenOutput(console.output);
+}
+
+void WriteBlanks(Output& output, int count)
+{
+    for (; count > 0; --count)
+        WriteBytes(output, " ", 1);
+}
+
+void EraseStatusLine(ConsoleState& console)
+{
+    if (console.statusLength == 0)
+        return;
+    WriteBytes(console.output, "\r", 1);
+    WriteBlanks(console.output, console.statusLength);
+    WriteBytes(console.output, "\r", 1);
+    console.statusLength = 0;
+}
+
+// The end of the run of changed cells that starts at column: the last
+// changed cell with fewer unchanged ones between it and the one before.
+int EndOfChange(const char* wanted, const char* shown, int column)
+{
+    int end = column + 1;
+    for (int next = end; next < GridColumns && next - end < UnchangedCellsRewritten; ++next)
+        if (wanted[next] != shown[next])
+            end = next + 1;
+    return end;
+}
+
+void SendChangedCells(ConsoleState& console)
+{
+    for (int row = 0; row < GridRows; ++row) {
+        const char* wanted = console.screen.cells[row];
+        const char* shown = console.shown.cells[row];
+        for (int column = 0; column < GridColumns;) {
+            if (wanted[column] == shown[column]) {
+                ++column;
+                continue;
+            }
+            int end = EndOfChange(wanted, shown, column);
+            MoveTerminalCursor(console.output, column, row);
+            WriteBytes(console.output, wanted + column, static_cast<std::size_t>(end - column));
+            column = end;
+        }
+    }
+}
+
+// The last row that holds a character, or -1 for none.
+int LastRowWithText(const Screen& screen)
+{
+    int row = GridRows - 1;
+    while (row >= 0 && RowLength(screen, row) == 0)
+        --row;
+    return row;
 }
 
 // Rows go out as lines of text. Blank rows before the first text are left
@@ -163,6 +230,31 @@ bool IsInteractive(const Console& console)
     return state.hasKeys;
 }
 
+bool IsWatched(const Console& console)
+{
+    return console_detail::StateOf(console).kind != ConsoleKind::Redirected;
+}
+
+bool DrawsFrames(const Console& console)
+{
+    return console_detail::StateOf(console).kind == ConsoleKind::Terminal;
+}
+
+void FollowWindow(Console& console)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    if (state.kind == ConsoleKind::Redirected)
+        return;
+    int columns, rows;
+    ConsoleKind kind = KindOfOutput(columns, rows);
+    if (kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
+        return;
+    EraseStatusLine(state);
+    if (TerminalMovesCursor())
+        ClearTerminal(state.output);
+    TakeWindow(state, kind, columns, rows);
+}
+
 int WindowColumns(const Console& console)
 {
     const ConsoleState& state = console_detail::StateOf(console);
@@ -178,10 +270,13 @@ int WindowRows(const Console& console)
 void ClearScreen(Console& console)
 {
     ConsoleState& state = console_detail::StateOf(console);
-    if (DrawsInMemory(state))
+    EraseStatusLine(state);
+    if (DrawsInMemory(state)) {
         BlankScreen(state.screen);
-    else
+    } else {
         ClearTerminal(state.output);
+        BlankScreen(state.shown);
+    }
 }
 
 void MoveCursor(Console& console, int column, int row)
@@ -206,6 +301,63 @@ void WriteText(Console& console, const char* format, ...)
         return;
     std::size_t formatted = static_cast<std::size_t>(length);
     Write(state, state.text, formatted < sizeof state.text ? formatted : sizeof state.text - 1);
+}
+
+void BeginFrame(Console& console)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    EraseStatusLine(state);
+    if (state.kind != ConsoleKind::Terminal)
+        return;
+    state.framing = true;
+    BlankScreen(state.screen);
+}
+
+void EndFrame(Console& console)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    if (!state.framing)
+        return;
+    state.framing = false;
+    SendChangedCells(state);
+    state.shown = state.screen;
+    SendOutput(state.output);
+}
+
+// The cursor ends beside the text, where a new line would start.
+void ShowStatusLine(Console& console, const char* text)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    if (state.kind != ConsoleKind::PlainTerminal)
+        return;
+    std::size_t length = std::strlen(text);
+    std::size_t room = static_cast<std::size_t>(state.windowColumns > 1 ? state.windowColumns - 1 : 1);
+    int shown = static_cast<int>(length < room ? length : room);
+    WriteBytes(state.output, "\r", 1);
+    WriteBytes(state.output, text, static_cast<std::size_t>(shown));
+    if (shown < state.statusLength) {
+        WriteBlanks(state.output, state.statusLength - shown);
+        WriteBytes(state.output, "\r", 1);
+        WriteBytes(state.output, text, static_cast<std::size_t>(shown));
+    }
+    state.statusLength = shown;
+    SendOutput(state.output);
+}
+
+void LeaveBelowEverything(Console& console)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    if (state.kind == ConsoleKind::Terminal) {
+        int row = LastRowWithText(state.shown);
+        if (row >= 0) {
+            MoveTerminalCursor(state.output, 0, row);
+            WriteBytes(state.output, "\n", 1);
+        }
+    } else if (state.statusLength > 0) {
+        WriteBytes(state.output, "\n", 1);
+        state.statusLength = 0;
+    }
+    SendOutput(state.output);
 }
 
 int ReadCharacter(Console& console)

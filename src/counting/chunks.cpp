@@ -6,17 +6,9 @@
 #include "blocks.h"
 #include "platform/memory.h"
 #include "platform/threads.h"
+#include "progress.h"
 
 namespace {
-
-// What one chunk of the file gave: its counts up to its first 0x1A, and
-// whether the data ended in it (at a 0x1A, or at a read that gave
-// nothing), or a read failed.
-struct ChunkTally {
-    LetterCounts counts;
-    bool ended;
-    bool failed;
-};
 
 // What the threads share as they read the chunks.
 struct ChunkedRead {
@@ -24,7 +16,7 @@ struct ChunkedRead {
     ChunkPlan plan;
     CountingFunction countLetters;
     std::size_t blockBytes;
-    OwnedArray<ChunkTally>& chunks;
+    TallyProgress& progress;
     std::atomic<std::int64_t> nextChunk;
     // The first chunk known to end the data (at a 0x1A, or at a read that
     // failed): the chunks after it need not be read.
@@ -32,12 +24,14 @@ struct ChunkedRead {
     std::atomic<bool> notByPosition;
 };
 
-// One thread's part: its handle on the file and its block.
+// One thread's part: its handle on the file, its block, and the counts of
+// the chunk it reads.
 struct ChunkReader {
     ChunkedRead* read;
     InputFile file;
     Pages block;
     ThreadHandle thread;
+    LetterCounts counts;
 };
 
 void NoteDataEnd(ChunkedRead& read, std::int64_t chunk)
@@ -53,13 +47,15 @@ bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
            !read.notByPosition.load(std::memory_order_relaxed);
 }
 
-// The last chunk reads on past its end, for a file that grew.
-void CountChunk(ChunkReader& reader, std::int64_t chunk)
+// The last chunk reads on past its end, for a file that grew. A read that
+// gives nothing ends the data there, before the chunk's end too, as it ends
+// reading in turn.
+StretchState CountChunk(ChunkReader& reader, std::int64_t chunk, CountedStretch& stretch)
 {
     ChunkedRead& read = *reader.read;
-    ChunkTally& tally = read.chunks[static_cast<std::size_t>(chunk)];
     ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
     bool last = chunk == read.plan.chunks - 1;
+    ClearLetterCounts(reader.counts);
     WillReadInputFile(reader.file.view, span.offset, span.end - span.offset);
     for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
         std::size_t wanted = read.blockBytes;
@@ -68,44 +64,34 @@ void CountChunk(ChunkReader& reader, std::int64_t chunk)
         BytesRead got = ReadWhatCanBeRead(reader.file.view, reader.block.get(), wanted, offset);
         if (got.outcome == ReadOutcome::NotByPosition) {
             read.notByPosition = true;
-            return;
+            return StretchState::Counting;
         }
-        tally.failed = got.outcome == ReadOutcome::Failed;
-        // A read that gives nothing ends the data there, before the chunk's
-        // end too, as it ends reading in turn.
-        tally.ended = !tally.failed && (got.bytes == 0 || CountBlock(reader.block.get(), got.bytes, read.countLetters,
-                                                                     tally.counts) < got.bytes);
-        if (tally.failed || tally.ended) {
-            NoteDataEnd(read, chunk);
-            return;
-        }
+        if (got.outcome == ReadOutcome::Failed)
+            return StretchState::Failed;
+        bool ended =
+            got.bytes == 0 || CountBlock(reader.block.get(), got.bytes, read.countLetters, reader.counts) < got.bytes;
+        PublishBlock(read.progress, stretch, reader.counts, got.bytes);
+        if (ended)
+            return StretchState::Ended;
         offset += static_cast<std::int64_t>(got.bytes);
     }
+    return StretchState::Finished;
 }
 
 void ReadChunks(void* argument)
 {
     ChunkReader& reader = *static_cast<ChunkReader*>(argument);
+    ChunkedRead& read = *reader.read;
     for (;;) {
-        std::int64_t chunk = reader.read->nextChunk.fetch_add(1);
-        if (chunk >= reader.read->plan.chunks || !IsNeeded(*reader.read, chunk))
+        std::int64_t chunk = read.nextChunk.fetch_add(1);
+        if (chunk >= read.plan.chunks || !IsNeeded(read, chunk))
             return;
-        CountChunk(reader, chunk);
+        CountedStretch& stretch = read.progress.chunks[static_cast<std::size_t>(chunk)];
+        StretchState state = CountChunk(reader, chunk, stretch);
+        if (state == StretchState::Ended || state == StretchState::Failed)
+            NoteDataEnd(read, chunk);
+        EndStretch(stretch, state);
     }
-}
-
-// The chunks in order, up to the first that ended the data.
-TallyOutcome AddChunks(const OwnedArray<ChunkTally>& chunks, std::int64_t count, LetterCounts& Counter)
-{
-    for (std::size_t chunk = 0; chunk < static_cast<std::size_t>(count); ++chunk) {
-        if (chunks[chunk].failed)
-            return TallyOutcome::Failed;
-        for (int k = 0; k < AlphabetLength; ++k)
-            Counter[k] += chunks[chunk].counts[k];
-        if (chunks[chunk].ended)
-            break;
-    }
-    return TallyOutcome::Counted;
 }
 
 // Readers 1 and up each get a block, a handle and a thread, as far as the
@@ -132,24 +118,38 @@ void JoinReaders(OwnedArray<ChunkReader>& readers, std::size_t started)
         JoinThread(readers[reader].thread);
 }
 
-bool ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, LetterCounts& Counter,
-                   TallyOutcome& outcome)
+// Before any chunk is shown, the chunks' memory goes back for reading in
+// turn.
+bool GiveUpBeforeReading(TallyProgress& progress)
+{
+    progress.chunks = OwnedArray<CountedStretch>();
+    return false;
+}
+
+bool ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, TallyOutcome& outcome)
 {
     OwnedArray<ChunkReader> readers(static_cast<std::size_t>(threads));
     if (!readers.Allocated())
-        return false;
+        return GiveUpBeforeReading(read.progress);
     readers[0].block = AllocatePages(read.blockBytes);
     if (!readers[0].block)
-        return false;
+        return GiveUpBeforeReading(read.progress);
     for (std::size_t reader = 0; reader < static_cast<std::size_t>(threads); ++reader)
         readers[reader].read = &read;
     readers[0].file = BorrowedInputFile(file);
+    read.progress.chunksInUse.store(read.plan.chunks, std::memory_order_release);
     std::size_t started = StartReaders(readers, static_cast<std::size_t>(threads));
     ReadChunks(&readers[0]);
     JoinReaders(readers, started);
-    if (read.notByPosition)
+    // The chunks may be shown still: their memory stays.
+    if (read.notByPosition) {
+        read.progress.chunksInUse.store(0, std::memory_order_release);
+        read.progress.bytesCounted.store(0, std::memory_order_relaxed);
         return false;
-    outcome = AddChunks(read.chunks, read.plan.chunks, Counter);
+    }
+    LetterCounts counts;
+    outcome =
+        SumCountsSoFar(read.progress, counts) == StretchState::Failed ? TallyOutcome::Failed : TallyOutcome::Counted;
     return true;
 }
 
@@ -191,16 +191,16 @@ int ThreadCount(std::int64_t size, int cpus)
 }
 
 bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
-                   LetterCounts& Counter, TallyOutcome& outcome)
+                   TallyProgress& progress, TallyOutcome& outcome)
 {
     ChunkPlan plan = PlanChunks(size);
     if (threads > plan.chunks)
         threads = static_cast<int>(plan.chunks);
     if (threads < 1)
         threads = 1;
-    OwnedArray<ChunkTally> chunks(static_cast<std::size_t>(plan.chunks));
-    if (!chunks.Allocated())
+    progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(plan.chunks));
+    if (!progress.chunks.Allocated())
         return false;
-    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), chunks, {0}, {plan.chunks}, {false}};
-    return ReadAllChunks(read, file, threads, Counter, outcome);
+    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), progress, {0}, {plan.chunks}, {false}};
+    return ReadAllChunks(read, file, threads, outcome);
 }

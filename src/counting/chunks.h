@@ -47,10 +47,10 @@ std::size_t BlockBytesFor(int threads);
 
 // Reads the file's first size bytes in chunks on up to the threads asked
 // for (no more than there are chunks), the last chunk reading on to the end
-// of the file, and adds what comes before the first 0x1A to Counter; the
-// outcome becomes Counted or Failed. Fewer threads run where the system
+// of the file, and publishes in progress, chunk by chunk, what comes before
+// the first 0x1A; the outcome becomes Counted or Failed. Fewer threads run where the system
 // refuses them or their memory. False where nothing was added, and the file
 // stands where it did: it cannot be read by position, or not even one
 // thread's memory could be had.
 bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
-                   LetterCounts& Counter, TallyOutcome& outcome);
+                   TallyProgress& progress, TallyOutcome& outcome);

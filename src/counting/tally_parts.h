@@ -11,13 +11,15 @@
 #include "platform/input_file.h"
 
 // The tally of a file already open, which it closes.
-TallyOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter);
+TallyOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter,
+                           const TallyWatch& watch = {});
 
 // Reads the file on the threads given: a regular file whose first size
 // bytes are known in chunks (chunks.h), and in turn where there is one
 // thread, or where it cannot be read by position or in chunks for want of
-// memory. The counts are those of reading it in turn, and so is the outcome.
+// memory. The counts, published in progress as they grow, are those of
+// reading it in turn, and so is the outcome.
 TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
-                            LetterCounts& Counter);
+                            TallyProgress& progress);
 // Reads the file in turn from where it stands.
-TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, LetterCounts& Counter);
+TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress);

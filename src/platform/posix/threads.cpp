@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "base/sizes.h"
 
@@ -54,4 +55,16 @@ void JoinThread(ThreadHandle& thread)
     pthread_t id;
     std::memcpy(&id, &thread.id, sizeof id);
     pthread_join(id, nullptr);
+}
+
+bool JoinThreadWithin(ThreadHandle& thread, int milliseconds)
+{
+    pthread_t id;
+    std::memcpy(&id, &thread.id, sizeof id);
+    timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    long nanoseconds = until.tv_nsec + milliseconds % 1000 * 1000000L;
+    until.tv_sec += milliseconds / 1000 + nanoseconds / 1000000000L;
+    until.tv_nsec = nanoseconds % 1000000000L;
+    return pthread_timedjoin_np(id, nullptr, &until) == 0;
 }

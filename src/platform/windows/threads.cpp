@@ -32,7 +32,15 @@ bool StartThread(ThreadHandle& thread, ThreadRoutine routine, void* argument, st
 
 void JoinThread(ThreadHandle& thread)
 {
+    JoinThreadWithin(thread, -1);
+}
+
+// A negative time waits for as long as it takes.
+bool JoinThreadWithin(ThreadHandle& thread, int milliseconds)
+{
     HANDLE handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(thread.id));
-    WaitForSingleObject(handle, INFINITE);
+    if (WaitForSingleObject(handle, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0)
+        return false;
     CloseHandle(handle);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 // The memory of a read beside its blocks (its chunks' tallies, its
 // readers): none where it may not be had, never an exception, which itself
@@ -10,6 +11,8 @@
 template <typename Thing>
 class OwnedArray {
 public:
+    // No memory yet.
+    OwnedArray() : things(nullptr), count(0) {}
     // wanted Things, each value-initialised.
     explicit OwnedArray(std::size_t wanted)
         : things(static_cast<Thing*>(std::calloc(wanted, sizeof(Thing)))), count(things == nullptr ? 0 : wanted)
@@ -25,6 +28,12 @@ public:
     }
     OwnedArray(const OwnedArray&) = delete;
     OwnedArray& operator=(const OwnedArray&) = delete;
+    OwnedArray& operator=(OwnedArray&& other) noexcept
+    {
+        std::swap(things, other.things);
+        std::swap(count, other.count);
+        return *this;
+    }
 
     // Whether the memory could be had.
     bool Allocated() const { return things != nullptr; }

@@ -41,6 +41,14 @@ struct ConsoleState {
     bool textStarted;
     int blankRowsHeld;
     bool lineEndHeld;
+    // A terminal that takes cursor moves: what its grid shows, and whether
+    // the drawing goes onto the screen in memory, to be sent as the cells
+    // that changed from it.
+    Screen shown;
+    bool framing;
+    // A plain terminal: how long the line of status standing in the cursor's
+    // row is, 0 where there is none.
+    int statusLength;
     Output output;
     // Where WriteText formats, out of the stack, which a small stack limit
     // leaves small.
@@ -76,6 +84,14 @@ void OpenConsole(Console& console, bool keyFromTerminal);
 void OpenMemoryConsole(Console& console, int columns = GridColumns, int rows = GridRows);
 // Whether a user watches the output and can answer a prompt.
 bool IsInteractive(const Console& console);
+// Whether the output shows in a window, which someone may watch.
+bool IsWatched(const Console& console);
+// Whether the output is drawn with cursor moves, frame after frame.
+bool DrawsFrames(const Console& console);
+// Reads the window's size again. Where it changed, what was drawn for the
+// old one goes (the screen is cleared where the terminal takes cursor
+// moves) and the kind of console follows the new size.
+void FollowWindow(Console& console);
 // The size of the window that the output shows in.
 int WindowColumns(const Console& console);
 int WindowRows(const Console& console);
@@ -92,6 +108,20 @@ void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 
 // from a file or a pipe, or after a key with no Enter, it ends the line that
 // the cursor stands on, as the user's Enter would have.
 int ReadCharacter(Console& console);
+
+// A frame: what is drawn between the two calls replaces what the last
+// frame drew, and only the cells that differ are sent, on a console that
+// draws frames; elsewhere a frame draws as ever, once the line of status
+// is erased.
+void BeginFrame(Console& console);
+void EndFrame(Console& console);
+// On a console that draws no frames but is watched, shows the text on one
+// line in place of the last, within the window's width; ClearScreen and
+// BeginFrame erase it.
+void ShowStatusLine(Console& console, const char* text);
+// Puts the cursor at the start of the line below everything that was shown,
+// and sends it out, as a program stopped midway leaves the terminal.
+void LeaveBelowEverything(Console& console);
 
 // The screen in memory of a console that draws there, as drawn so far.
 const Screen& MemoryScreen(const Console& console);

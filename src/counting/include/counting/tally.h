@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "base/letters.h"
+#include "base/owned_array.h"
 #include "kernels/kernels.h"
 
 // How a tally of a file ended, which main turns into its message.
@@ -15,10 +19,57 @@ enum class TallyOutcome {
     OutOfMemory,
 };
 
+// Where the count of a stretch of the data stands.
+enum class StretchState {
+    Counting,
+    // Counted to its end, which is not the end of the data.
+    Finished,
+    // The data ended in it (at a 0x1A, or at a read that gave nothing).
+    Ended,
+    Failed,
+};
+
+// A stretch of the data (a chunk of a file, or all of it read in turn), as
+// its reader publishes it after each block: counts that never run ahead of
+// the data read, then the state.
+struct CountedStretch {
+    std::atomic<std::int64_t> counts[AlphabetLength];
+    std::atomic<StretchState> state;
+};
+
+// What a tally has done so far, for the thread that started it to read
+// while the count runs.
+struct TallyProgress {
+    // The bytes to read, where the file's size is known; -1 elsewhere.
+    std::atomic<std::int64_t> size{-1};
+    std::atomic<std::int64_t> bytesCounted{0};
+    // Read in turn, the data is one stretch; read in chunks, one stretch a
+    // chunk, in the file's order, chunksInUse of them.
+    CountedStretch inTurn{};
+    OwnedArray<CountedStretch> chunks;
+    std::atomic<std::int64_t> chunksInUse{0};
+};
+
+// Sets sum to the counts of the stretches in order, up to the first not
+// finished, that one included: the counts of the data before its end, and
+// never more. Returns that last stretch's state.
+StretchState SumCountsSoFar(const TallyProgress& progress, LetterCounts& sum);
+
+// Shows a tally's progress, on the thread that started it, while the count
+// runs on its own: first once it has run firstMilliseconds, then every
+// everyMilliseconds until it ends. Where show is null, nothing is shown.
+struct TallyWatch {
+    void (*show)(const TallyProgress& progress, void* context) = nullptr;
+    void* context = nullptr;
+    int firstMilliseconds = 0;
+    int everyMilliseconds = 0;
+};
+
 // Adds the letters of the file at path to Counter, counting each block with
 // countLetters. A byte 0x1A ends the data, as the end of the file does. A
 // directory counts as a file that cannot be opened. The counts are added
 // only where it is Counted.
-TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter);
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter,
+                       const TallyWatch& watch = {});
 // The same for standard input, read from where it stands.
-TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter);
+TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter, const TallyWatch& watch = {});

@@ -22,3 +22,6 @@ std::size_t ThreadStackBytes();
 // refuses one.
 bool StartThread(ThreadHandle& thread, ThreadRoutine routine, void* argument, std::size_t stackBytes);
 void JoinThread(ThreadHandle& thread);
+// Joins the thread if it ends within the milliseconds given; false, the
+// thread still running, where it does not.
+bool JoinThreadWithin(ThreadHandle& thread, int milliseconds);

@@ -1,0 +1,88 @@
+#include "progress.h"
+
+#include "platform/interrupt.h"
+#include "progress_line.h"
+
+namespace {
+
+constexpr int FirstShownAfterMilliseconds = 500;
+constexpr int ShownEveryMilliseconds = 250;
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cursor goes below what was shown, so that the shell's prompt does not
+// land inside the chart.
+void EndIfInterrupted(Console& console)
+{
+    if (!InterruptCaught())
+        return;
+    LeaveBelowEverything(console);
+    EndByInterrupt();
+}
+
+void DrawProgressFrame(Console& console, const LetterLabels& Letters, const LetterCounts& counts, const char* line)
+{
+    BeginFrame(console);
+    ChartLayout layout = FitLayout(WindowColumns(console), WindowRows(console));
+    int row = DrawChart(console, layout, Letters, counts);
+    WriteWithinColumns(console, layout, PromptColumn, row, line);
+    EndFrame(console);
+}
+
+void ShowProgress(const TallyProgress& progress, void* context)
+{
+    ProgressView& view = *static_cast<ProgressView*>(context);
+    Console& console = *view.console;
+    if (!view.shown)
+        CatchInterrupt();
+    view.shown = true;
+    EndIfInterrupted(console);
+    FollowWindow(console);
+    ProgressLine line = DescribeProgress(progress.bytesCounted.load(std::memory_order_relaxed),
+                                         progress.size.load(std::memory_order_relaxed), SecondsSince(view.start));
+    if (!DrawsFrames(console)) {
+        ShowStatusLine(console, line.text);
+        return;
+    }
+    LetterCounts counts;
+    SumCountsSoFar(progress, counts);
+    DrawProgressFrame(console, *view.Letters, counts, line.text);
+}
+
+} // namespace
+
+TallyWatch WatchInView(ProgressView& view)
+{
+    view.start = std::chrono::steady_clock::now();
+    view.shown = false;
+    TallyWatch watch;
+    if (!IsWatched(*view.console))
+        return watch;
+    watch.show = ShowProgress;
+    watch.context = &view;
+    watch.firstMilliseconds = FirstShownAfterMilliseconds;
+    watch.everyMilliseconds = ShownEveryMilliseconds;
+    return watch;
+}
+
+void EndProgress(ProgressView& view)
+{
+    if (!view.shown)
+        return;
+    ReleaseInterrupt();
+    EndIfInterrupted(*view.console);
+}
+
+int DrawFinalChart(ProgressView& view, ChartLayout layout, const LetterCounts& Counter)
+{
+    Console& console = *view.console;
+    if (!view.shown)
+        return DrawChart(console, layout, *view.Letters, Counter);
+    BeginFrame(console);
+    int promptRow = DrawChart(console, layout, *view.Letters, Counter);
+    EndFrame(console);
+    return promptRow;
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "base/sizes.h"
+#include "fixtures.h"
+#include "program.h"
+#include "screens.h"
+
+// A long count shows its work: the chart of the counts so far and how far
+// it has got, until the final chart, which is a fast run's.
+
+namespace {
+
+// The row of the prompt, and of the figure before it.
+constexpr int PromptRowOnTheGrid = 23;
+
+std::string Letters(std::size_t times)
+{
+    std::string bytes;
+    for (std::size_t time = 0; time < times; ++time)
+        bytes += "Bab";
+    return bytes;
+}
+
+// 3000 letters: the figure reads "Counted 2.9 KiB".
+const std::string ThreeThousand = Letters(1000);
+
+// The screen without the row given, which holds the prompt or the figure.
+std::string WithoutRow(const std::string& screen, int row)
+{
+    std::vector<std::string> rows = Rows(screen);
+    rows.erase(rows.begin() + row);
+    std::string text;
+    for (const std::string& line : rows)
+        text += line + "\n";
+    return text;
+}
+
+// The first screen shown before the prompt that holds the text, or "".
+std::string ScreenShowing(const TerminalRun& run, const std::string& text)
+{
+    for (const std::string& screen : run.screensBefore)
+        if (screen.find(text) != std::string::npos)
+            return screen;
+    return "";
+}
+
+// The run of the same bytes from a file, which ends before anything shows.
+TerminalRun FastRun(const std::string& name, const std::string& bytes, TerminalWindow window = {})
+{
+    return RunInTerminal({WriteFixture(name, bytes)}, window);
+}
+
+TerminalWindow FedInTwoParts(TerminalWindow window = {})
+{
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {ThreeThousand, "Counted 5.9 KiB"}};
+    return window;
+}
+
+TerminalWindow Dumb()
+{
+    TerminalWindow window;
+    window.kind = "dumb";
+    return window;
+}
+
+TEST(ProgressTest, DrawsTheChartSoFarWhileAPipeIsSlow)
+{
+    TerminalRun run = RunInTerminal({"-"}, FedInTwoParts());
+    std::string first = ScreenShowing(run, " Counted 2.9 KiB at ");
+    ASSERT_NE(first, "") << "no figure of the first part";
+    EXPECT_EQ(WithoutRow(first, PromptRowOnTheGrid),
+              WithoutRow(FastRun("half", ThreeThousand).screen, PromptRowOnTheGrid));
+    EXPECT_NE(ScreenShowing(run, " Counted 5.9 KiB at "), "") << "the figure did not grow";
+    EXPECT_EQ(run.screen, FastRun("whole", ThreeThousand + ThreeThousand).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(ProgressTest, ShowsOneLineOnAPlainTerminalAndErasesIt)
+{
+    TerminalRun run = RunInTerminal({"-"}, FedInTwoParts(Dumb()));
+    std::string shown = ScreenShowing(run, "Counted 2.9 KiB at ");
+    ASSERT_NE(shown, "");
+    EXPECT_EQ(Rows(shown).size(), static_cast<std::size_t>(GridRows));
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.screen, FastRun("plain_whole", ThreeThousand + ThreeThousand, Dumb()).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+// A window made small while counting gets the chart of its new size.
+TEST(ProgressTest, LaysTheChartOutForTheWindowAsItIs)
+{
+    TerminalWindow window;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {ThreeThousand, "Counted 5.9 KiB", 40, 15}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    TerminalWindow small;
+    small.columns = 40;
+    small.rows = 15;
+    EXPECT_EQ(run.screen, FastRun("small_whole", ThreeThousand + ThreeThousand, small).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+// Ctrl-C ends the run by its signal, the cursor at the start of the line
+// below the chart and its figure, where the shell's prompt goes.
+TEST(ProgressTest, LeavesTheCursorBelowTheChartAtCtrlC)
+{
+    TerminalWindow window;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {"", "", 0, 0, "\x03"}};
+    window.fedPipeHeldOpen = true;
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.status, 128 + SIGINT);
+    std::vector<std::string> rows = Rows(run.finalScreen);
+    EXPECT_EQ(run.finalColumn, 0);
+    ASSERT_GT(run.finalRow, 0);
+    for (int row = run.finalRow; row < static_cast<int>(rows.size()); ++row)
+        EXPECT_EQ(rows[row], "") << "row " << row << " of\n" << run.finalScreen;
+    EXPECT_NE(rows[run.finalRow - 1].find("Counted 2.9 KiB"), std::string::npos) << run.finalScreen;
+}
+
+class SlowFileTest : public ReadShimmedTest {};
+
+// A file read slowly by several threads, its data ending at 30 %, its
+// letters A before the end and Z after it: the share grows, and no chunk
+// after the end ever shows.
+TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
+{
+    std::size_t size = 16_MiB, end = size * 3 / 10;
+    std::string bytes = std::string(end, 'a') + '\x1a' + std::string(size - end - 1, 'z');
+    TerminalWindow window;
+    window.environment = ReadFault("LETTERCHART_FAULT_DELAY=150");
+    TerminalRun run = RunInTerminal({WriteFixture("slow_end", bytes)}, window);
+    EXPECT_NE(ScreenShowing(run, " MiB of 16.0 MiB ("), "") << "no share shown";
+    constexpr int ColumnOfZ = 79;
+    for (const std::string& screen : run.screensBefore)
+        for (const std::string& row : Rows(screen))
+            ASSERT_FALSE(row.size() > ColumnOfZ && row[ColumnOfZ] == '*' && row.find('|') == 2) << screen;
+    EXPECT_EQ(run.screen, FastRun("fast_end", bytes).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+} // namespace
