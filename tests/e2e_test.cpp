@@ -844,6 +844,8 @@ TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
 
 // Standard input that is a non-blocking pipe, empty until the program waits
 // for it, then more than a pipe holds: the wait sleeps, then reads it all.
+// The count goes on for over a second, and redirected output still gets
+// the chart alone, as from a fast run.
 TEST(RedirectedTest, WaitsForANonBlockingPipeThatIsEmptyForAWhile)
 {
     Redirection redirection;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ TEST(ProgressTest, DrawsTheChartSoFarWhileAPipeIsSlow)
     TerminalRun run = RunInTerminal({"-"}, FedInTwoParts());
     std::string first = ScreenShowing(run, " Counted 2.9 KiB at ");
     ASSERT_NE(first, "") << "no figure of the first part";
+    EXPECT_TRUE(
+        std::regex_match(Rows(first)[PromptRowOnTheGrid], std::regex(R"( Counted 2\.9 KiB at \d+(\.\d)? (B|KiB)/s)")))
+        << Rows(first)[PromptRowOnTheGrid];
     EXPECT_EQ(WithoutRow(first, PromptRowOnTheGrid),
               WithoutRow(FastRun("half", ThreeThousand).screen, PromptRowOnTheGrid));
     EXPECT_NE(ScreenShowing(run, " Counted 5.9 KiB at "), "") << "the figure did not grow";
@@ -105,9 +109,16 @@ TEST(ProgressTest, LaysTheChartOutForTheWindowAsItIs)
 
 // Ctrl-C ends the run by its signal, the cursor at the start of the line
 // below the chart and its figure, where the shell's prompt goes.
-TEST(ProgressTest, LeavesTheCursorBelowTheChartAtCtrlC)
+struct InterruptCase : NamedCase {
+    const char* kind;
+};
+
+class InterruptTest : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(InterruptTest, LeavesTheCursorBelowWhatWasShown)
 {
     TerminalWindow window;
+    window.kind = GetParam().kind;
     window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {"", "", 0, 0, "\x03"}};
     window.fedPipeHeldOpen = true;
     TerminalRun run = RunInTerminal({"-"}, window);
@@ -119,6 +130,13 @@ TEST(ProgressTest, LeavesTheCursorBelowTheChartAtCtrlC)
         EXPECT_EQ(rows[row], "") << "row " << row << " of\n" << run.finalScreen;
     EXPECT_NE(rows[run.finalRow - 1].find("Counted 2.9 KiB"), std::string::npos) << run.finalScreen;
 }
+
+const InterruptCase interrupts[] = {
+    {{"Drawn"}, "xterm-256color"},
+    {{"Plain"}, "dumb"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, InterruptTest, testing::ValuesIn(interrupts), CaseName<InterruptCase>);
 
 class SlowFileTest : public ReadShimmedTest {};
 
@@ -132,7 +150,13 @@ TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
     TerminalWindow window;
     window.environment = ReadFault("LETTERCHART_FAULT_DELAY=150");
     TerminalRun run = RunInTerminal({WriteFixture("slow_end", bytes)}, window);
-    EXPECT_NE(ScreenShowing(run, " MiB of 16.0 MiB ("), "") << "no share shown";
+    std::string shown = ScreenShowing(run, " of 16.0 MiB (");
+    ASSERT_NE(shown, "") << "no share shown";
+    EXPECT_TRUE(
+        std::regex_match(Rows(shown)[PromptRowOnTheGrid],
+                         std::regex(R"( Counted \d+\.\d (KiB|MiB) of 16\.0 MiB \(\d+ %\) at \d+\.\d (KiB|MiB)/s, )"
+                                    R"(\d+ (s|min) left)")))
+        << Rows(shown)[PromptRowOnTheGrid];
     constexpr int ColumnOfZ = 79;
     for (const std::string& screen : run.screensBefore)
         for (const std::string& row : Rows(screen))
