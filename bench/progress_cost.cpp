@@ -144,9 +144,14 @@ int main(int argc, char* argv[])
                 " against the run's time |\n");
     std::printf("|---|---|---|---|---|---|\n");
     std::vector<double> shown, redirected;
+    // Each round starts with the other run than the last, so that what the
+    // first run of a pair pays or leaves behind falls on both alike.
     for (int round = 1; round <= rounds; ++round) {
-        shown.push_back(CpuSeconds(Run(argv[1], true, rate, seconds)));
-        redirected.push_back(CpuSeconds(Run(argv[1], false, rate, seconds)));
+        bool terminalFirst = round % 2 != 0;
+        double first = CpuSeconds(Run(argv[1], terminalFirst, rate, seconds));
+        double second = CpuSeconds(Run(argv[1], !terminalFirst, rate, seconds));
+        shown.push_back(terminalFirst ? first : second);
+        redirected.push_back(terminalFirst ? second : first);
         PrintRow(std::to_string(round).c_str(), shown.back(), redirected.back(), seconds);
     }
     PrintRow("median", Median(shown), Median(redirected), seconds);

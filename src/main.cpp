@@ -83,7 +83,7 @@ int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& pro
     LetterCounts Counter;
     FillLetterLabels(Letters);
     ClearLetterCounts(Counter);
-    ProgressView view{&console, &Letters, {}, false};
+    ProgressView view{&console, &Letters, {}, false, false, {}, 0};
     TallyOutcome outcome = Tally(arguments.path, Counter, view);
     EndProgress(view);
     if (outcome != TallyOutcome::Counted && view.shown)

@@ -23,12 +23,27 @@ void EndIfInterrupted(Console& console)
     EndByInterrupt();
 }
 
-void DrawProgressFrame(Console& console, const LetterLabels& Letters, const LetterCounts& counts, const char* line)
+// The figure of how far the count has got, over the last one.
+void WriteFigure(Console& console, const ChartBars& bars, int row, const char* line)
 {
-    BeginFrame(console);
-    ChartLayout layout = FitLayout(WindowColumns(console), WindowRows(console));
-    int row = DrawChart(console, layout, Letters, counts);
-    WriteWithinColumns(console, layout, PromptColumn, row, line);
+    MoveCursor(console, 0, row);
+    WriteText(console, "%*s", bars.layout.columns - 1, "");
+    WriteWithinColumns(console, bars.layout, PromptColumn, row, line);
+}
+
+void DrawProgressFrame(ProgressView& view, const LetterCounts& counts, bool windowChanged, const char* line)
+{
+    Console& console = *view.console;
+    ChartBars bars = BarsFor(FitLayout(WindowColumns(console), WindowRows(console)), counts);
+    if (view.barsDrawn && !windowChanged && SameBars(bars, view.bars)) {
+        ContinueFrame(console);
+    } else {
+        BeginFrame(console);
+        view.figureRow = DrawBars(console, bars, *view.Letters);
+        view.bars = bars;
+        view.barsDrawn = true;
+    }
+    WriteFigure(console, bars, view.figureRow, line);
     EndFrame(console);
 }
 
@@ -40,7 +55,7 @@ void ShowProgress(const TallyProgress& progress, void* context)
         CatchInterrupt();
     view.shown = true;
     EndIfInterrupted(console);
-    FollowWindow(console);
+    bool windowChanged = FollowWindow(console);
     ProgressLine line = DescribeProgress(progress.bytesCounted.load(std::memory_order_relaxed),
                                          progress.size.load(std::memory_order_relaxed), SecondsSince(view.start));
     if (!DrawsFrames(console)) {
@@ -49,7 +64,7 @@ void ShowProgress(const TallyProgress& progress, void* context)
     }
     LetterCounts counts;
     SumCountsSoFar(progress, counts);
-    DrawProgressFrame(console, *view.Letters, counts, line.text);
+    DrawProgressFrame(view, counts, windowChanged, line.text);
 }
 
 } // namespace
@@ -58,6 +73,7 @@ TallyWatch WatchInView(ProgressView& view)
 {
     view.start = std::chrono::steady_clock::now();
     view.shown = false;
+    view.barsDrawn = false;
     TallyWatch watch;
     if (!IsWatched(*view.console))
         return watch;

@@ -537,14 +537,24 @@ void CloseFeed(Feed& feed)
     feed.pipe = -1;
 }
 
-// Feeds the next part, as the screen calls for it; false where what it
-// types or writes cannot go.
-bool FeedOn(Feed& feed, Emulator& emulator, int terminal)
+// Whether the part's text has been shown on as many different screens as
+// it asks.
+bool ShownEnough(const FedPart& part, const std::vector<std::string>& screens)
+{
+    int showing = 0;
+    for (const std::string& screen : screens)
+        showing += screen.find(part.thenWaitFor) != std::string::npos;
+    return showing >= part.screensShowingIt;
+}
+
+// Feeds the next part, as the screens shown so far call for it; false where
+// what it types or writes cannot go.
+bool FeedOn(Feed& feed, Emulator& emulator, int terminal, const std::vector<std::string>& screens)
 {
     const std::vector<FedPart>& parts = feed.window->fed;
     if (feed.pipe < 0 || feed.fedParts == parts.size())
         return true;
-    if (feed.fedParts > 0 && Text(emulator).find(parts[feed.fedParts - 1].thenWaitFor) == std::string::npos)
+    if (feed.fedParts > 0 && !ShownEnough(parts[feed.fedParts - 1], screens))
         return true;
     const FedPart& part = parts[feed.fedParts++];
     if (part.resizeColumns > 0)
@@ -557,12 +567,12 @@ bool FeedOn(Feed& feed, Emulator& emulator, int terminal)
 }
 
 // Once the last part's text is shown, the pipe ends, unless it is held.
-void EndFeedWhenShown(Feed& feed, const Emulator& emulator)
+void EndFeedWhenShown(Feed& feed, const std::vector<std::string>& screens)
 {
     const std::vector<FedPart>& parts = feed.window->fed;
     if (feed.pipe < 0 || feed.window->fedPipeHeldOpen || feed.fedParts < parts.size())
         return;
-    if (Text(emulator).find(parts.back().thenWaitFor) != std::string::npos)
+    if (ShownEnough(parts.back(), screens))
         CloseFeed(feed);
 }
 
@@ -604,7 +614,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     bool answered = false;
     Deadline deadline = HangDeadline();
     while (typed && std::chrono::steady_clock::now() < deadline) {
-        typed = FeedOn(feed, emulator, terminal);
+        typed = FeedOn(feed, emulator, terminal, run.screensBefore);
         pollfd ready{terminal, POLLIN, 0};
         if (poll(&ready, 1, 100) > 0) {
             char buffer[4096];
@@ -616,10 +626,10 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
             vterm_input_write(emulator.terminal, buffer, static_cast<std::size_t>(length));
         }
         std::string shown = Text(emulator);
-        EndFeedWhenShown(feed, emulator);
         bool promptShown = !answered && PromptShown(shown);
         if (!answered && !promptShown && (run.screensBefore.empty() || run.screensBefore.back() != shown))
             run.screensBefore.push_back(shown);
+        EndFeedWhenShown(feed, run.screensBefore);
         if (promptShown) {
             run.screen = shown;
             run.waitedAtPrompt = WaitUntilAsleep(pid, deadline);

@@ -101,13 +101,15 @@ RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redi
 // A part of the data that the test feeds the program through a pipe, as a
 // slow source would: first the window is resized to the size given (if
 // any) and the keys given are typed, then the bytes go into the pipe, and
-// once the screen shows the text waited for, the next part follows.
+// once so many different screens have shown the text waited for, the next
+// part follows.
 struct FedPart {
     std::string bytes;
     std::string thenWaitFor;
     int resizeColumns = 0;
     int resizeRows = 0;
     const char* typed = "";
+    int screensShowingIt = 1;
 };
 
 struct TerminalWindow {

@@ -68,16 +68,30 @@ TerminalWindow Dumb()
     return window;
 }
 
+// Each screen that shows the text, in the order shown.
+std::vector<std::string> ScreensShowing(const TerminalRun& run, const std::string& text)
+{
+    std::vector<std::string> screens;
+    for (const std::string& screen : run.screensBefore)
+        if (screen.find(text) != std::string::npos)
+            screens.push_back(screen);
+    return screens;
+}
+
+// The first part stays on the screen for three drawings, the later ones
+// with the same bars and a new figure.
 TEST(ProgressTest, DrawsTheChartSoFarWhileAPipeIsSlow)
 {
-    TerminalRun run = RunInTerminal({"-"}, FedInTwoParts());
-    std::string first = ScreenShowing(run, " Counted 2.9 KiB at ");
-    ASSERT_NE(first, "") << "no figure of the first part";
-    EXPECT_TRUE(
-        std::regex_match(Rows(first)[PromptRowOnTheGrid], std::regex(R"( Counted 2\.9 KiB at \d+(\.\d)? (B|KiB)/s)")))
-        << Rows(first)[PromptRowOnTheGrid];
-    EXPECT_EQ(WithoutRow(first, PromptRowOnTheGrid),
-              WithoutRow(FastRun("half", ThreeThousand).screen, PromptRowOnTheGrid));
+    TerminalWindow window;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB", 0, 0, "", 3}, {ThreeThousand, "Counted 5.9 KiB"}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    std::vector<std::string> firstPart = ScreensShowing(run, " Counted 2.9 KiB at ");
+    ASSERT_GE(firstPart.size(), 3u) << "the figure of the first part was not drawn three times";
+    std::string chart = WithoutRow(FastRun("half", ThreeThousand).screen, PromptRowOnTheGrid);
+    for (std::size_t drawing = 0; drawing < 3; ++drawing)
+        EXPECT_EQ(WithoutRow(firstPart[drawing], PromptRowOnTheGrid), chart) << "drawing " << drawing;
+    std::string figure = Rows(firstPart[0])[PromptRowOnTheGrid];
+    EXPECT_TRUE(std::regex_match(figure, std::regex(R"( Counted 2\.9 KiB at \d+(\.\d)? (B|KiB)/s)"))) << figure;
     EXPECT_NE(ScreenShowing(run, " Counted 5.9 KiB at "), "") << "the figure did not grow";
     EXPECT_EQ(run.screen, FastRun("whole", ThreeThousand + ThreeThousand).screen);
     EXPECT_EQ(run.status, 0);
@@ -163,6 +177,21 @@ TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
             ASSERT_FALSE(row.size() > ColumnOfZ && row[ColumnOfZ] == '*' && row.find('|') == 2) << screen;
     EXPECT_EQ(run.screen, FastRun("fast_end", bytes).screen);
     EXPECT_EQ(run.status, 0);
+}
+
+// A read that fails after the count was shown: the message on a cleared
+// screen, as after a fast run. The failed read is narrowed down to the
+// byte in some twenty reads, each slow.
+TEST_F(SlowFileTest, ClearsWhatWasShownForAMessage)
+{
+    std::string path = WriteFixture("slow_fault", std::string(16_MiB, 'e'));
+    TerminalWindow window;
+    window.environment = ReadFault("LETTERCHART_FAULT_DELAY=40");
+    window.environment.push_back("LETTERCHART_FAULT_AT=" + std::to_string(3_MiB));
+    TerminalRun run = RunInTerminal({path}, window);
+    ASSERT_NE(ScreenShowing(run, " of 16.0 MiB ("), "") << "nothing shown while counting";
+    EXPECT_EQ(run.finalScreen, ExpectedScreen(0, ("ERROR (No. 3): File (" + path + ") Could Not Be Read").c_str()));
+    EXPECT_EQ(run.status, 1);
 }
 
 } // namespace

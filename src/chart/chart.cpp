@@ -133,20 +133,33 @@ void MoveToRow(Console& console, int column, int row)
     WriteText(console, "%*s", column, "");
 }
 
-// A label of two digits starts one column further left, so that its last
-// digit stands in the scale's column beside the axis.
-void WriteScaleLabel(Console& console, int label, int row)
+// The scale's labels, 1 up to the highest bar's room, each made once for
+// every bar that reaches its row.
+struct ScaleLabels {
+    char text[FullLayout.tallestBar][sizeof "18"];
+};
+
+ScaleLabels MakeScaleLabels()
 {
-    MoveCursor(console, label < 10 ? ScaleColumn : ScaleColumn - 1, row);
-    WriteText(console, "%d", label);
+    ScaleLabels labels;
+    for (int unit = 0; unit < FullLayout.tallestBar; ++unit)
+        std::snprintf(labels.text[unit], sizeof labels.text[unit], "%d", unit + 1);
+    return labels;
 }
 
-void DrawBar(Console& console, int column, std::int64_t units)
+// A label of two digits starts one column further left, so that its last
+// digit stands in the scale's column beside the axis.
+void WriteScaleLabel(Console& console, const ScaleLabels& labels, int unit, int row)
+{
+    WriteAt(console, unit + 1 < 10 ? ScaleColumn : ScaleColumn - 1, row, labels.text[unit]);
+}
+
+void DrawBar(Console& console, int column, std::int64_t units, const ScaleLabels& labels)
 {
     for (int unit = 0; unit < units; ++unit) {
         int row = FirstBarRow - unit;
         WriteAt(console, column, row, "*");
-        WriteScaleLabel(console, unit + 1, row);
+        WriteScaleLabel(console, labels, unit, row);
         WriteAt(console, AxisColumn, row, "|");
     }
 }
@@ -191,21 +204,45 @@ std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar)
                 return multiplier * decade;
 }
 
-int DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter)
+ChartBars BarsFor(ChartLayout layout, const LetterCounts& Counter)
 {
-    int legendRows;
-    std::int64_t step = FitScale(layout, LargestCount(Counter), legendRows);
+    ChartBars bars;
+    bars.step = FitScale(layout, LargestCount(Counter), bars.legendRows);
+    bars.layout = layout;
+    for (int letter = 0; letter < AlphabetLength; ++letter)
+        bars.units[letter] = UnitsFor(Counter[letter], bars.step);
+    return bars;
+}
+
+bool SameBars(const ChartBars& one, const ChartBars& other)
+{
+    for (int letter = 0; letter < AlphabetLength; ++letter)
+        if (one.units[letter] != other.units[letter])
+            return false;
+    return one.step == other.step && one.layout.letterSpacing == other.layout.letterSpacing &&
+           one.layout.tallestBar == other.layout.tallestBar && one.layout.columns == other.layout.columns &&
+           one.layout.rows == other.layout.rows;
+}
+
+int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letters)
+{
+    ScaleLabels labels = MakeScaleLabels();
     WriteAt(console, ScaleColumn, AxisRow, "-");
     WriteAt(console, AxisColumn, AxisRow, "+");
     WriteAt(console, AxisColumn, LetterRow, "|");
     for (int letter = 0; letter < AlphabetLength; ++letter) {
-        int column = LetterColumn(layout, letter);
+        int column = LetterColumn(bars.layout, letter);
         MoveCursor(console, column, LetterRow);
         WriteText(console, "%c", Letters[letter]);
         WriteAt(console, column, AxisRow, "-");
-        DrawBar(console, column, UnitsFor(Counter[letter], step));
+        DrawBar(console, column, bars.units[letter], labels);
     }
-    if (legendRows > 0)
-        WriteWithinColumns(console, layout, ScaleColumn, LegendRow, LegendFor(step).text);
-    return legendRows > LegendAndGapRows ? LegendRow + legendRows : PromptRow;
+    if (bars.legendRows > 0)
+        WriteWithinColumns(console, bars.layout, ScaleColumn, LegendRow, LegendFor(bars.step).text);
+    return bars.legendRows > LegendAndGapRows ? LegendRow + bars.legendRows : PromptRow;
+}
+
+int DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter)
+{
+    return DrawBars(console, BarsFor(layout, Counter), Letters);
 }

@@ -84,6 +84,8 @@ void SendChangedCells(ConsoleState& console)
     for (int row = 0; row < GridRows; ++row) {
         const char* wanted = console.screen.cells[row];
         const char* shown = console.shown.cells[row];
+        if (std::memcmp(wanted, shown, GridColumns) == 0)
+            continue;
         for (int column = 0; column < GridColumns;) {
             if (wanted[column] == shown[column]) {
                 ++column;
@@ -240,19 +242,20 @@ bool DrawsFrames(const Console& console)
     return console_detail::StateOf(console).kind == ConsoleKind::Terminal;
 }
 
-void FollowWindow(Console& console)
+bool FollowWindow(Console& console)
 {
     ConsoleState& state = console_detail::StateOf(console);
     if (state.kind == ConsoleKind::Redirected)
-        return;
+        return false;
     int columns, rows;
     ConsoleKind kind = KindOfOutput(columns, rows);
     if (kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
-        return;
+        return false;
     EraseStatusLine(state);
     if (TerminalMovesCursor())
         ClearTerminal(state.output);
     TakeWindow(state, kind, columns, rows);
+    return true;
 }
 
 int WindowColumns(const Console& console)
@@ -290,17 +293,26 @@ void MoveCursor(Console& console, int column, int row)
         MoveTerminalCursor(state.output, column, row);
 }
 
+// A text as it is, or one character, the most of a chart's writes, goes
+// without the formatting, which costs many times the write.
 void WriteText(Console& console, const char* format, ...)
 {
     ConsoleState& state = console_detail::StateOf(console);
     std::va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(state.text, sizeof state.text, format, arguments);
+    if (std::strcmp(format, "%s") == 0) {
+        const char* text = va_arg(arguments, const char*);
+        std::size_t length = std::strlen(text);
+        Write(state, text, length < sizeof state.text ? length : sizeof state.text - 1);
+    } else if (std::strcmp(format, "%c") == 0) {
+        char character = static_cast<char>(va_arg(arguments, int));
+        Write(state, &character, 1);
+    } else {
+        int length = std::vsnprintf(state.text, sizeof state.text, format, arguments);
+        std::size_t formatted = length < 0 ? 0 : static_cast<std::size_t>(length);
+        Write(state, state.text, formatted < sizeof state.text ? formatted : sizeof state.text - 1);
+    }
     va_end(arguments);
-    if (length < 0)
-        return;
-    std::size_t formatted = static_cast<std::size_t>(length);
-    Write(state, state.text, formatted < sizeof state.text ? formatted : sizeof state.text - 1);
 }
 
 void BeginFrame(Console& console)
@@ -311,6 +323,14 @@ void BeginFrame(Console& console)
         return;
     state.framing = true;
     BlankScreen(state.screen);
+}
+
+void ContinueFrame(Console& console)
+{
+    ConsoleState& state = console_detail::StateOf(console);
+    BeginFrame(console);
+    if (state.framing)
+        state.screen = state.shown;
 }
 
 void EndFrame(Console& console)

@@ -52,8 +52,23 @@ void WriteWithinColumns(Console& console, ChartLayout layout, int column, int ro
 // fits the bar's room, else the smallest of 2, 5, 10, 20, 50, ... that fits it.
 std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar = FullLayout.tallestBar);
 
-// Draws the chart of the counts in the layout: the letters on row 19, the
-// axis on row 18, the bars above it, the scale at the left and the legend
-// below. Returns the row where the prompt goes: PromptRow, or one further
-// down where the legend takes it.
+// What the chart of some counts shows: the layout as the legend leaves it,
+// the scale's step, the rows of its legend (0 for none) and each letter's
+// units. Two charts of the same bars look alike.
+struct ChartBars {
+    ChartLayout layout;
+    std::int64_t step;
+    int legendRows;
+    std::int64_t units[AlphabetLength];
+};
+
+ChartBars BarsFor(ChartLayout layout, const LetterCounts& Counter);
+bool SameBars(const ChartBars& one, const ChartBars& other);
+
+// Draws the chart of the bars: the letters on row 19, the axis on row 18,
+// the bars above it, the scale at the left and the legend below. Returns
+// the row where the prompt goes: PromptRow, or one further down where the
+// legend takes it.
+int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letters);
+// The chart of the counts in the layout.
 int DrawChart(Console& console, ChartLayout layout, const LetterLabels& Letters, const LetterCounts& Counter);

@@ -90,8 +90,8 @@ bool IsWatched(const Console& console);
 bool DrawsFrames(const Console& console);
 // Reads the window's size again. Where it changed, what was drawn for the
 // old one goes (the screen is cleared where the terminal takes cursor
-// moves) and the kind of console follows the new size.
-void FollowWindow(Console& console);
+// moves), the kind of console follows the new size, and it returns true.
+bool FollowWindow(Console& console);
 // The size of the window that the output shows in.
 int WindowColumns(const Console& console);
 int WindowRows(const Console& console);
@@ -114,6 +114,9 @@ int ReadCharacter(Console& console);
 // draws frames; elsewhere a frame draws as ever, once the line of status
 // is erased.
 void BeginFrame(Console& console);
+// The same, but the frame starts from what the last one drew, for a
+// drawing that changes a part of it.
+void ContinueFrame(Console& console);
 void EndFrame(Console& console);
 // On a console that draws no frames but is watched, shows the text on one
 // line in place of the last, within the window's width; ClearScreen and
