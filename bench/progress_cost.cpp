@@ -33,10 +33,20 @@ constexpr auto Tick = std::chrono::milliseconds(10);
 
 unsigned char text[1_MiB];
 
-double CpuSeconds(const rusage& usage)
+double Seconds(const timeval& time)
 {
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// A run's CPU time, user and system.
+struct CpuTime {
+    double user;
+    double system;
+};
+
+CpuTime CpuTimeOf(const rusage& usage)
+{
+    return {Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
 }
 
 // Reads what the terminal shows, if anything, and answers the prompt once it
@@ -122,12 +132,23 @@ double Median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void PrintRow(const char* round, double shown, double redirected, int seconds)
+void PrintRow(const char* round, CpuTime shown, CpuTime redirected, int seconds)
 {
-    std::printf("| %s | %.1f ms | %.1f ms | %+.1f ms | %+.2f %% | %+.3f %% |\n", round, 1000 * shown, 1000 * redirected,
-                1000 * (shown - redirected), 100 * (shown - redirected) / redirected,
-                100 * (shown - redirected) / seconds);
+    double difference = shown.user + shown.system - redirected.user - redirected.system;
+    std::printf("| %s | %.1f + %.1f ms | %.1f + %.1f ms | %+.1f ms | %+.2f %% | %+.3f %% |\n", round, 1000 * shown.user,
+                1000 * shown.system, 1000 * redirected.user, 1000 * redirected.system, 1000 * difference,
+                100 * difference / (redirected.user + redirected.system), 100 * difference / seconds);
     std::fflush(stdout);
+}
+
+CpuTime Median(const std::vector<CpuTime>& times)
+{
+    std::vector<double> user, system;
+    for (const CpuTime& time : times) {
+        user.push_back(time.user);
+        system.push_back(time.system);
+    }
+    return {Median(user), Median(system)};
 }
 
 } // namespace
@@ -140,16 +161,16 @@ int main(int argc, char* argv[])
     int seconds = std::atoi(argv[3]), rounds = std::atoi(argv[4]);
     std::signal(SIGPIPE, SIG_IGN);
     FillEnglishText(text, sizeof text, 1);
-    std::printf("| round | CPU on a terminal | CPU redirected | difference | against the redirected CPU |"
-                " against the run's time |\n");
+    std::printf("| round | CPU on a terminal, user + system | CPU redirected | difference | against the redirected"
+                " CPU | against the run's time |\n");
     std::printf("|---|---|---|---|---|---|\n");
-    std::vector<double> shown, redirected;
+    std::vector<CpuTime> shown, redirected;
     // Each round starts with the other run than the last, so that what the
     // first run of a pair pays or leaves behind falls on both alike.
     for (int round = 1; round <= rounds; ++round) {
         bool terminalFirst = round % 2 != 0;
-        double first = CpuSeconds(Run(argv[1], terminalFirst, rate, seconds));
-        double second = CpuSeconds(Run(argv[1], !terminalFirst, rate, seconds));
+        CpuTime first = CpuTimeOf(Run(argv[1], terminalFirst, rate, seconds));
+        CpuTime second = CpuTimeOf(Run(argv[1], !terminalFirst, rate, seconds));
         shown.push_back(terminalFirst ? first : second);
         redirected.push_back(terminalFirst ? second : first);
         PrintRow(std::to_string(round).c_str(), shown.back(), redirected.back(), seconds);

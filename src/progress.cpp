@@ -23,11 +23,26 @@ void EndIfInterrupted(Console& console)
     EndByInterrupt();
 }
 
+// A row of blanks, but for its last cell.
+struct BlankRow {
+    char text[GridColumns];
+};
+
+constexpr BlankRow MakeBlankRow()
+{
+    BlankRow row{};
+    for (int column = 0; column < GridColumns - 1; ++column)
+        row.text[column] = ' ';
+    return row;
+}
+
+constexpr BlankRow Blanks = MakeBlankRow();
+
 // The figure of how far the count has got, over the last one.
 void WriteFigure(Console& console, const ChartBars& bars, int row, const char* line)
 {
     MoveCursor(console, 0, row);
-    WriteText(console, "%*s", bars.layout.columns - 1, "");
+    WriteText(console, "%s", Blanks.text);
     WriteWithinColumns(console, bars.layout, PromptColumn, row, line);
 }
 
@@ -35,14 +50,15 @@ void DrawProgressFrame(ProgressView& view, const LetterCounts& counts, bool wind
 {
     Console& console = *view.console;
     ChartBars bars = BarsFor(FitLayout(WindowColumns(console), WindowRows(console)), counts);
-    if (view.barsDrawn && !windowChanged && SameBars(bars, view.bars)) {
+    if (view.barsDrawn && !windowChanged && GrewFrom(view.bars, bars)) {
         ContinueFrame(console);
+        DrawGrownBars(console, view.bars, bars);
     } else {
         BeginFrame(console);
         view.figureRow = DrawBars(console, bars, *view.Letters);
-        view.bars = bars;
         view.barsDrawn = true;
     }
+    view.bars = bars;
     WriteFigure(console, bars, view.figureRow, line);
     EndFrame(console);
 }

@@ -19,7 +19,7 @@ struct ProgressView {
     // Whether anything was shown: the final chart then replaces it.
     bool shown;
     // The bars of the last chart drawn while counting, and the row of its
-    // figure: a drawing whose bars are the same rewrites the figure alone.
+    // figure: a drawing whose bars only grew adds the units they grew by.
     bool barsDrawn;
     ChartBars bars;
     int figureRow;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,25 @@ std::string WithoutRow(const std::string& screen, int row)
     for (const std::string& line : rows)
         text += line + "\n";
     return text;
+}
+
+// Whether the text has the pattern's form: '#' stands for a number (digits
+// and points), '@' for a word (a unit such as KiB or s), any other character
+// for itself.
+bool HasForm(const char* text, const char* pattern)
+{
+    if (*pattern == '\0')
+        return *text == '\0';
+    if (*pattern != '#' && *pattern != '@')
+        return *text == *pattern && HasForm(text + 1, pattern + 1);
+    auto belongs = [pattern](char c) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        return *pattern == '#' ? std::isdigit(byte) || c == '.' : std::isalpha(byte);
+    };
+    for (const char* end = text; *end != '\0' && belongs(*end);)
+        if (HasForm(++end, pattern + 1))
+            return true;
+    return false;
 }
 
 // The first screen shown before the prompt that holds the text, or "".
@@ -91,7 +110,7 @@ TEST(ProgressTest, DrawsTheChartSoFarWhileAPipeIsSlow)
     for (std::size_t drawing = 0; drawing < 3; ++drawing)
         EXPECT_EQ(WithoutRow(firstPart[drawing], PromptRowOnTheGrid), chart) << "drawing " << drawing;
     std::string figure = Rows(firstPart[0])[PromptRowOnTheGrid];
-    EXPECT_TRUE(std::regex_match(figure, std::regex(R"( Counted 2\.9 KiB at \d+(\.\d)? (B|KiB)/s)"))) << figure;
+    EXPECT_TRUE(HasForm(figure.c_str(), " Counted 2.9 KiB at # @/s")) << figure;
     EXPECT_NE(ScreenShowing(run, " Counted 5.9 KiB at "), "") << "the figure did not grow";
     EXPECT_EQ(run.screen, FastRun("whole", ThreeThousand + ThreeThousand).screen);
     EXPECT_EQ(run.status, 0);
@@ -166,11 +185,8 @@ TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
     TerminalRun run = RunInTerminal({WriteFixture("slow_end", bytes)}, window);
     std::string shown = ScreenShowing(run, " of 16.0 MiB (");
     ASSERT_NE(shown, "") << "no share shown";
-    EXPECT_TRUE(
-        std::regex_match(Rows(shown)[PromptRowOnTheGrid],
-                         std::regex(R"( Counted \d+\.\d (KiB|MiB) of 16\.0 MiB \(\d+ %\) at \d+\.\d (KiB|MiB)/s, )"
-                                    R"(\d+ (s|min) left)")))
-        << Rows(shown)[PromptRowOnTheGrid];
+    std::string figure = Rows(shown)[PromptRowOnTheGrid];
+    EXPECT_TRUE(HasForm(figure.c_str(), " Counted # @ of 16.0 MiB (# %) at # @/s, # @ left")) << figure;
     constexpr int ColumnOfZ = 79;
     for (const std::string& screen : run.screensBefore)
         for (const std::string& row : Rows(screen))

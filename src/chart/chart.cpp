@@ -133,33 +133,40 @@ void MoveToRow(Console& console, int column, int row)
     WriteText(console, "%*s", column, "");
 }
 
-// The scale's labels, 1 up to the highest bar's room, each made once for
-// every bar that reaches its row.
+// The scale's labels, 1 up to the highest bar's room, made once for every
+// chart.
 struct ScaleLabels {
     char text[FullLayout.tallestBar][sizeof "18"];
 };
 
-ScaleLabels MakeScaleLabels()
+constexpr ScaleLabels MakeScaleLabels()
 {
-    ScaleLabels labels;
-    for (int unit = 0; unit < FullLayout.tallestBar; ++unit)
-        std::snprintf(labels.text[unit], sizeof labels.text[unit], "%d", unit + 1);
+    ScaleLabels labels{};
+    for (int unit = 0; unit < FullLayout.tallestBar; ++unit) {
+        int label = unit + 1, digit = 0;
+        if (label >= 10)
+            labels.text[unit][digit++] = static_cast<char>('0' + label / 10);
+        labels.text[unit][digit] = static_cast<char>('0' + label % 10);
+    }
     return labels;
 }
 
+constexpr ScaleLabels Labels = MakeScaleLabels();
+
 // A label of two digits starts one column further left, so that its last
 // digit stands in the scale's column beside the axis.
-void WriteScaleLabel(Console& console, const ScaleLabels& labels, int unit, int row)
+void WriteScaleLabel(Console& console, int unit, int row)
 {
-    WriteAt(console, unit + 1 < 10 ? ScaleColumn : ScaleColumn - 1, row, labels.text[unit]);
+    WriteAt(console, unit + 1 < 10 ? ScaleColumn : ScaleColumn - 1, row, Labels.text[unit]);
 }
 
-void DrawBar(Console& console, int column, std::int64_t units, const ScaleLabels& labels)
+// The units of a bar from the first given up to its height.
+void DrawBar(Console& console, int column, std::int64_t firstUnit, std::int64_t units)
 {
-    for (int unit = 0; unit < units; ++unit) {
+    for (int unit = static_cast<int>(firstUnit); unit < units; ++unit) {
         int row = FirstBarRow - unit;
         WriteAt(console, column, row, "*");
-        WriteScaleLabel(console, labels, unit, row);
+        WriteScaleLabel(console, unit, row);
         WriteAt(console, AxisColumn, row, "|");
     }
 }
@@ -214,19 +221,24 @@ ChartBars BarsFor(ChartLayout layout, const LetterCounts& Counter)
     return bars;
 }
 
-bool SameBars(const ChartBars& one, const ChartBars& other)
+bool GrewFrom(const ChartBars& earlier, const ChartBars& bars)
 {
     for (int letter = 0; letter < AlphabetLength; ++letter)
-        if (one.units[letter] != other.units[letter])
+        if (bars.units[letter] < earlier.units[letter])
             return false;
-    return one.step == other.step && one.layout.letterSpacing == other.layout.letterSpacing &&
-           one.layout.tallestBar == other.layout.tallestBar && one.layout.columns == other.layout.columns &&
-           one.layout.rows == other.layout.rows;
+    return bars.step == earlier.step && bars.layout.letterSpacing == earlier.layout.letterSpacing &&
+           bars.layout.tallestBar == earlier.layout.tallestBar && bars.layout.columns == earlier.layout.columns &&
+           bars.layout.rows == earlier.layout.rows;
+}
+
+void DrawGrownBars(Console& console, const ChartBars& earlier, const ChartBars& bars)
+{
+    for (int letter = 0; letter < AlphabetLength; ++letter)
+        DrawBar(console, LetterColumn(bars.layout, letter), earlier.units[letter], bars.units[letter]);
 }
 
 int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letters)
 {
-    ScaleLabels labels = MakeScaleLabels();
     WriteAt(console, ScaleColumn, AxisRow, "-");
     WriteAt(console, AxisColumn, AxisRow, "+");
     WriteAt(console, AxisColumn, LetterRow, "|");
@@ -235,7 +247,7 @@ int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letter
         MoveCursor(console, column, LetterRow);
         WriteText(console, "%c", Letters[letter]);
         WriteAt(console, column, AxisRow, "-");
-        DrawBar(console, column, bars.units[letter], labels);
+        DrawBar(console, column, 0, bars.units[letter]);
     }
     if (bars.legendRows > 0)
         WriteWithinColumns(console, bars.layout, ScaleColumn, LegendRow, LegendFor(bars.step).text);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +20,21 @@ constexpr int FirstFreeDescriptor = 3;
 int Descriptor(const KeyInput& keys)
 {
     return static_cast<int>(keys.handle);
+}
+
+// A chart moves the cursor some thousand times: by hand, the digits cost a
+// small part of what a formatted write would.
+std::size_t PutDecimal(char* text, long value)
+{
+    char digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (std::size_t digit = 0; digit < count; ++digit)
+        text[digit] = digits[count - 1 - digit];
+    return count;
 }
 
 } // namespace
@@ -130,9 +144,14 @@ void ClearTerminal(Output& output)
     WriteBytes(output, clear, sizeof clear - 1);
 }
 
+// Columns and rows count from 1 in the escape, and are never negative here.
 void MoveTerminalCursor(Output& output, int column, int row)
 {
-    char move[32];
-    int length = std::snprintf(move, sizeof move, "\x1b[%ld;%ldH", row + 1L, column + 1L);
-    WriteBytes(output, move, static_cast<std::size_t>(length));
+    char move[64] = "\x1b[";
+    std::size_t length = 2;
+    length += PutDecimal(move + length, row + 1L);
+    move[length++] = ';';
+    length += PutDecimal(move + length, column + 1L);
+    move[length++] = 'H';
+    WriteBytes(output, move, length);
 }

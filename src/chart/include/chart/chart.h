@@ -54,7 +54,7 @@ std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar = FullLayout.ta
 
 // What the chart of some counts shows: the layout as the legend leaves it,
 // the scale's step, the rows of its legend (0 for none) and each letter's
-// units. Two charts of the same bars look alike.
+// units.
 struct ChartBars {
     ChartLayout layout;
     std::int64_t step;
@@ -63,7 +63,12 @@ struct ChartBars {
 };
 
 ChartBars BarsFor(ChartLayout layout, const LetterCounts& Counter);
-bool SameBars(const ChartBars& one, const ChartBars& other);
+// Whether the bars are the earlier ones or grew from them: the same layout
+// and step, and no bar lower. Their chart is then the earlier one with the
+// units that the bars grew by.
+bool GrewFrom(const ChartBars& earlier, const ChartBars& bars);
+// Draws those units over the earlier chart.
+void DrawGrownBars(Console& console, const ChartBars& earlier, const ChartBars& bars);
 
 // Draws the chart of the bars: the letters on row 19, the axis on row 18,
 // the bars above it, the scale at the left and the legend below. Returns
