@@ -72,8 +72,8 @@ void ShowProgress(const TallyProgress& progress, void* context)
     view.shown = true;
     EndIfInterrupted(console);
     bool windowChanged = FollowWindow(console);
-    ProgressLine line = DescribeProgress(progress.bytesCounted.load(std::memory_order_relaxed),
-                                         progress.size.load(std::memory_order_relaxed), SecondsSince(view.start));
+    ProgressLine line = DescribeProgress(BytesCountedSoFar(progress), progress.size.load(std::memory_order_relaxed),
+                                         SecondsSince(view.start));
     if (!DrawsFrames(console)) {
         ShowStatusLine(console, line.text);
         return;

@@ -70,7 +70,7 @@ StretchState CountChunk(ChunkReader& reader, std::int64_t chunk, CountedStretch&
             return StretchState::Failed;
         bool ended =
             got.bytes == 0 || CountBlock(reader.block.get(), got.bytes, read.countLetters, reader.counts) < got.bytes;
-        PublishBlock(read.progress, stretch, reader.counts, got.bytes);
+        PublishBlock(stretch, reader.counts, got.bytes);
         if (ended)
             return StretchState::Ended;
         offset += static_cast<std::int64_t>(got.bytes);
@@ -144,7 +144,6 @@ bool ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, Ta
     // The chunks may be shown still: their memory stays.
     if (read.notByPosition) {
         read.progress.chunksInUse.store(0, std::memory_order_release);
-        read.progress.bytesCounted.store(0, std::memory_order_relaxed);
         return false;
     }
     LetterCounts counts;

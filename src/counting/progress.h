@@ -9,6 +9,6 @@
 #include "counting/tally.h"
 
 // A stretch's counts so far, after one more of its blocks, bytes long.
-void PublishBlock(TallyProgress& progress, CountedStretch& stretch, const LetterCounts& counts, std::size_t bytes);
+void PublishBlock(CountedStretch& stretch, const LetterCounts& counts, std::size_t bytes);
 // The stretch's state, once its counts are all published.
 void EndStretch(CountedStretch& stretch, StretchState state);

@@ -78,7 +78,7 @@ TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetter
             return TallyOutcome::Failed;
         }
         bool ended = got.bytes == 0 || CountBlock(block.get(), got.bytes, countLetters, counts) < got.bytes;
-        PublishBlock(progress, progress.inTurn, counts, got.bytes);
+        PublishBlock(progress.inTurn, counts, got.bytes);
         if (ended)
             break;
     }

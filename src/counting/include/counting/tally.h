@@ -31,9 +31,11 @@ enum class StretchState {
 
 // A stretch of the data (a chunk of a file, or all of it read in turn), as
 // its reader publishes it after each block: counts that never run ahead of
-// the data read, then the state.
+// the data read, the bytes read, and at the end the state. Each stretch has
+// one reader, and no reader writes where another does.
 struct CountedStretch {
     std::atomic<std::int64_t> counts[AlphabetLength];
+    std::atomic<std::int64_t> bytes;
     std::atomic<StretchState> state;
 };
 
@@ -42,7 +44,6 @@ struct CountedStretch {
 struct TallyProgress {
     // The bytes to read, where the file's size is known; -1 elsewhere.
     std::atomic<std::int64_t> size{-1};
-    std::atomic<std::int64_t> bytesCounted{0};
     // Read in turn, the data is one stretch; read in chunks, one stretch a
     // chunk, in the file's order, chunksInUse of them.
     CountedStretch inTurn{};
@@ -54,6 +55,8 @@ struct TallyProgress {
 // finished, that one included: the counts of the data before its end, and
 // never more. Returns that last stretch's state.
 StretchState SumCountsSoFar(const TallyProgress& progress, LetterCounts& sum);
+// The bytes that every stretch has read so far.
+std::int64_t BytesCountedSoFar(const TallyProgress& progress);
 
 // Shows a tally's progress, on the thread that started it, while the count
 // runs on its own: first once it has run firstMilliseconds, then every
