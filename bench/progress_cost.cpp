@@ -2,10 +2,12 @@
 // fixed rate, once with its output on a pseudo-terminal, where it draws the
 // chart so far and how far it has got four times a second, and once
 // redirected to /dev/null, where it shows nothing; the rounds alternate, and
-// each run's CPU time (user and system, from wait4) is printed beside the
-// other's, then the medians of the rounds.
+// each run's CPU time (user and system, from wait4 in the process that
+// started it, as a shell would) is printed beside the other's, then the
+// medians of the rounds. A baseline, such as an earlier build, runs on a
+// terminal beside them.
 //
-//   letterchart_progress_cost PROGRAM RATE SECONDS ROUNDS
+//   letterchart_progress_cost PROGRAM RATE SECONDS ROUNDS [BASELINE]
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -33,20 +35,12 @@ constexpr auto Tick = std::chrono::milliseconds(10);
 
 unsigned char text[1_MiB];
 
-double Seconds(const timeval& time)
+// A run's CPU time, user and system together: the system splits the two
+// by samples, which a run that sleeps most of the time hardly gets.
+double CpuSeconds(const rusage& usage)
 {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// A run's CPU time, user and system.
-struct CpuTime {
-    double user;
-    double system;
-};
-
-CpuTime CpuTimeOf(const rusage& usage)
-{
-    return {Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Reads what the terminal shows, if anything, and answers the prompt once it
@@ -69,7 +63,7 @@ void Drain(int terminal, std::string& tail, bool& answered)
 // Feeds the pipe rate bytes a second, a hundredth at a time, for the seconds
 // given, reading the terminal meanwhile; then closes it and waits for the
 // end of the run.
-rusage Feed(pid_t pid, int pipe, int terminal, long rate, int seconds)
+void Feed(pid_t pid, int pipe, int terminal, long rate, int seconds)
 {
     std::string tail;
     bool answered = false;
@@ -94,35 +88,58 @@ rusage Feed(pid_t pid, int pipe, int terminal, long rate, int seconds)
     }
     close(pipe);
     int status;
-    rusage usage{};
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    while (waitpid(pid, &status, WNOHANG) == 0) {
         pollfd ready{terminal, POLLIN, 0};
         if (poll(&ready, terminal < 0 ? 0 : 1, 10) > 0)
             Drain(terminal, tail, answered);
     }
-    return usage;
 }
 
-rusage Run(const char* program, bool onTerminal, long rate, int seconds)
+// In the process that stands for the shell: the program in a process of
+// its own, as a shell starts it (on a terminal, the shell leads the session
+// and pays for ending it), and its usage sent back to the benchmark.
+[[noreturn]] void RunAsShellWould(const char* program, bool onTerminal, int data, int usageReport)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        std::exit(1);
-    int terminal = -1;
-    winsize size{24, 80, 0, 0};
-    pid_t pid = onTerminal ? forkpty(&terminal, nullptr, nullptr, &size) : fork();
+    pid_t pid = fork();
     if (pid == 0) {
-        dup2(ends[0], 0);
-        close(ends[0]);
-        close(ends[1]);
+        dup2(data, 0);
+        close(data);
         if (!onTerminal)
             dup2(open("/dev/null", O_WRONLY), 1);
         setenv("TERM", "xterm", 1);
         execl(program, program, "-", static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(ends[0]);
-    return Feed(pid, ends[1], terminal, rate, seconds);
+    close(data);
+    int status;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    _exit(write(usageReport, &usage, sizeof usage) == sizeof usage ? 0 : 1);
+}
+
+rusage Run(const char* program, bool onTerminal, long rate, int seconds)
+{
+    int data[2], usageReport[2];
+    if (pipe(data) != 0 || pipe(usageReport) != 0)
+        std::exit(1);
+    int terminal = -1;
+    winsize size{24, 80, 0, 0};
+    pid_t pid = onTerminal ? forkpty(&terminal, nullptr, nullptr, &size) : fork();
+    if (pid == 0) {
+        close(data[1]);
+        close(usageReport[0]);
+        RunAsShellWould(program, onTerminal, data[0], usageReport[1]);
+    }
+    close(data[0]);
+    close(usageReport[1]);
+    Feed(pid, data[1], terminal, rate, seconds);
+    rusage usage{};
+    if (read(usageReport[0], &usage, sizeof usage) != sizeof usage)
+        std::exit(1);
+    close(usageReport[0]);
+    if (terminal >= 0)
+        close(terminal);
+    return usage;
 }
 
 double Median(std::vector<double> values)
@@ -132,49 +149,67 @@ double Median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void PrintRow(const char* round, CpuTime shown, CpuTime redirected, int seconds)
+// A program, and where its output goes.
+struct Setting {
+    const char* name;
+    const char* program;
+    bool onTerminal;
+};
+
+void PrintRow(const std::string& round, const std::vector<double>& seconds)
 {
-    double difference = shown.user + shown.system - redirected.user - redirected.system;
-    std::printf("| %s | %.1f + %.1f ms | %.1f + %.1f ms | %+.1f ms | %+.2f %% | %+.3f %% |\n", round, 1000 * shown.user,
-                1000 * shown.system, 1000 * redirected.user, 1000 * redirected.system, 1000 * difference,
-                100 * difference / (redirected.user + redirected.system), 100 * difference / seconds);
+    std::printf("| %s |", round.c_str());
+    for (double cpu : seconds)
+        std::printf(" %.1f ms |", 1000 * cpu);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
-CpuTime Median(const std::vector<CpuTime>& times)
+void PrintDifference(const Setting& setting, double cpu, const Setting& against, double base, int seconds)
 {
-    std::vector<double> user, system;
-    for (const CpuTime& time : times) {
-        user.push_back(time.user);
-        system.push_back(time.system);
-    }
-    return {Median(user), Median(system)};
+    std::printf("%s against %s: %+.1f ms, %+.2f %% of its CPU time, %+.3f %% of the run's time\n", setting.name,
+                against.name, 1000 * (cpu - base), 100 * (cpu - base) / base, 100 * (cpu - base) / seconds);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 1;
     long rate = std::atol(argv[2]);
     int seconds = std::atoi(argv[3]), rounds = std::atoi(argv[4]);
+    std::vector<Setting> settings = {{"on a terminal", argv[1], true}, {"redirected", argv[1], false}};
+    if (argc == 6)
+        settings.push_back({"the baseline on a terminal", argv[5], true});
     std::signal(SIGPIPE, SIG_IGN);
     FillEnglishText(text, sizeof text, 1);
-    std::printf("| round | CPU on a terminal, user + system | CPU redirected | difference | against the redirected"
-                " CPU | against the run's time |\n");
-    std::printf("|---|---|---|---|---|---|\n");
-    std::vector<CpuTime> shown, redirected;
-    // Each round starts with the other run than the last, so that what the
-    // first run of a pair pays or leaves behind falls on both alike.
-    for (int round = 1; round <= rounds; ++round) {
-        bool terminalFirst = round % 2 != 0;
-        CpuTime first = CpuTimeOf(Run(argv[1], terminalFirst, rate, seconds));
-        CpuTime second = CpuTimeOf(Run(argv[1], !terminalFirst, rate, seconds));
-        shown.push_back(terminalFirst ? first : second);
-        redirected.push_back(terminalFirst ? second : first);
-        PrintRow(std::to_string(round).c_str(), shown.back(), redirected.back(), seconds);
+    std::string header = "| round |", rule = "|---|";
+    for (const Setting& setting : settings) {
+        header += std::string(" CPU ") + setting.name + " |";
+        rule += "---|";
     }
-    PrintRow("median", Median(shown), Median(redirected), seconds);
+    std::printf("%s\n%s\n", header.c_str(), rule.c_str());
+    std::vector<std::vector<double>> cpu(settings.size());
+    // Each round starts one further along the settings than the last, so
+    // that what the first run of a round pays or leaves behind falls on
+    // each alike.
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> row(settings.size());
+        for (std::size_t turn = 0; turn < settings.size(); ++turn) {
+            std::size_t at = (turn + static_cast<std::size_t>(round)) % settings.size();
+            row[at] = CpuSeconds(Run(settings[at].program, settings[at].onTerminal, rate, seconds));
+        }
+        for (std::size_t at = 0; at < settings.size(); ++at)
+            cpu[at].push_back(row[at]);
+        PrintRow(std::to_string(round + 1), row);
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& times : cpu)
+        medians.push_back(Median(times));
+    PrintRow("median", medians);
+    std::printf("\n");
+    for (std::size_t at = 1; at < settings.size(); ++at)
+        PrintDifference(settings[0], medians[0], settings[at], medians[at], seconds);
     return 0;
 }
