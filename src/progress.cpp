@@ -108,13 +108,14 @@ void EndProgress(ProgressView& view)
     EndIfInterrupted(*view.console);
 }
 
+// A run that showed nothing draws as it always did, move after move.
 int DrawFinalChart(ProgressView& view, ChartLayout layout, const LetterCounts& Counter)
 {
     Console& console = *view.console;
-    if (!view.shown)
-        return DrawChart(console, layout, *view.Letters, Counter);
-    BeginFrame(console);
+    if (view.shown)
+        BeginFrame(console);
     int promptRow = DrawChart(console, layout, *view.Letters, Counter);
-    EndFrame(console);
+    if (view.shown)
+        EndFrame(console);
     return promptRow;
 }
