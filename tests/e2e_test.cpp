@@ -913,6 +913,14 @@ std::string NotFound(const std::string& shownPath)
     return "ERROR (No. 2): File (" + shownPath + ") Not Found\n";
 }
 
+// A backslash, as a name shows it: doubled where it does not separate
+// folders, so that a name with a backslash and one with the byte that its
+// escape names show apart.
+std::string ShownBackslash()
+{
+    return ProgramIsForWindows() ? "\\" : "\\\\";
+}
+
 const std::string LongPath = "/nonexistent/" + std::string(20000, 'n');
 // The message fills a row of the grid exactly.
 const std::string RowWidePath = "/nonexistent/" + std::string(GridColumns - 32 - 13, 'r');
@@ -931,6 +939,10 @@ const ErrorCase errors[] = {
     {{"MissingFile"}, {"/nonexistent/book.txt"}, NotFound("/nonexistent/book.txt")},
     {{"Directory"}, {"/"}, NotFound("/")},
     {{"ControlBytesInName"}, {"/nonexistent/\x1b[2J\t\x7f.txt"}, NotFound("/nonexistent/\\x1B[2J\\x09\\x7F.txt")},
+    {{"BackslashInName"},
+     {"/nonexistent/report\\x01.txt"},
+     NotFound("/nonexistent/report" + ShownBackslash() + "x01.txt")},
+    {{"EscapedByteInName"}, {"/nonexistent/report\x01.txt"}, NotFound("/nonexistent/report\\x01.txt")},
     {{"C1ControlsInName"},
      {"/nonexistent/\x9b"
       "2J\xc2\x9b"

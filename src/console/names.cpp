@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -112,11 +113,17 @@ std::size_t PrintableLength(const char* name)
     return length != 0 && IsPrintable(code) ? length : 0;
 }
 
+// A backslash that does not separate folders is doubled, as the escapes
+// begin with one: then no two names show alike.
 void WriteName(Console& console, const char* name)
 {
+    bool doubleBackslashes = !BackslashSeparatesFolders();
     while (*name != '\0') {
         std::size_t length = PrintableLength(name);
-        if (length == 0) {
+        if (*name == '\\' && doubleBackslashes) {
+            WriteText(console, "\\\\");
+            ++name;
+        } else if (length == 0) {
             WriteText(console, "\\x%02X", static_cast<unsigned char>(*name));
             ++name;
         } else {

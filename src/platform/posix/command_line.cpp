@@ -12,6 +12,11 @@ bool IsPlatformHelpOption(const char*)
     return false;
 }
 
+bool BackslashSeparatesFolders()
+{
+    return false;
+}
+
 const char* ManualLine()
 {
     return "The manual: man letterchart\n";

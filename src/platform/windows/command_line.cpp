@@ -51,6 +51,11 @@ bool IsPlatformHelpOption(const char* argument)
     return std::strcmp(argument, "/?") == 0;
 }
 
+bool BackslashSeparatesFolders()
+{
+    return true;
+}
+
 const char* ManualLine()
 {
     return "More in README.txt, beside letterchart.exe.\n";

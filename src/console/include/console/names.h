@@ -14,5 +14,6 @@ std::size_t PrintableLength(const char* name);
 
 // Writes a name that comes from outside, such as a file's path, showing as
 // \xHH each byte that is not part of a printable character, so that no name
-// can send commands to the terminal.
+// can send commands to the terminal, and a backslash as \\ where it does not
+// separate folders, so that no two names show alike.
 void WriteName(Console& console, const char* name);

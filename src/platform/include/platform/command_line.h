@@ -9,3 +9,5 @@ char** CommandLineArguments(int argc, char* argv[]);
 bool IsPlatformHelpOption(const char* argument);
 // The help's last line: where the full description is.
 const char* ManualLine();
+// Whether a backslash in a path separates its folders, as on Windows.
+bool BackslashSeparatesFolders();
