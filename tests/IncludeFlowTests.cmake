@@ -22,6 +22,13 @@ letterchart_include_case(KernelsReachNoTally letterchart_kernels counting/tally.
 letterchart_include_case(KernelsReachNoPlatform letterchart_kernels platform/input_file.h fails)
 letterchart_include_case(CountingReachesTheKernels letterchart_counting kernels/kernels.h builds)
 letterchart_include_case(CountingReachesNoChart letterchart_counting chart/chart.h fails)
+# A tool that links the counting alone, as a benchmark does, sees no more
+# than the counting shows: not the platform that the counting reads with.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/counting_user.cpp "")
+add_library(letterchart_counting_user OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_BINARY_DIR}/counting_user.cpp)
+target_link_libraries(letterchart_counting_user PRIVATE letterchart_counting)
+letterchart_include_case(WhatLinksTheCountingReachesTheTally letterchart_counting_user counting/tally.h builds)
+letterchart_include_case(WhatLinksTheCountingReachesNoPlatform letterchart_counting_user platform/input_file.h fails)
 letterchart_include_case(MainReachesTheTallyAndTheChart letterchart counting/tally.h builds)
 letterchart_include_case(MainReachesNoChunks letterchart chunks.h fails)
 letterchart_include_case(MainReachesNoSentBytes letterchart send_bytes.h fails)

@@ -71,7 +71,7 @@ TEST_P(DrawnTerminalTest, DrawsTheChartAndWaitsForEnter)
     // Erasing the scrollback would take the user's history away.
     EXPECT_EQ(run.output.find("\x1b[3J"), std::string::npos);
     EXPECT_TRUE(run.waitedAtPrompt);
-    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
+    EXPECT_LT(run.cpuSecondsWaiting, MostCpuSecondsWaiting);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -103,7 +103,7 @@ TEST_P(PlainTerminalTest, WritesThePlainChartThenWaitsForEnter)
 {
     TerminalRun run = RunInTerminal({WriteFixture("plain", "Bab")}, GetParam().window);
     EXPECT_EQ(run.output, PlainChartWithPrompt());
-    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
+    EXPECT_LT(run.cpuSecondsWaiting, MostCpuSecondsWaiting);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -235,6 +235,20 @@ TEST(TerminalTest, LeavesTheCursorBelowAMessageWithNobodyToAnswer)
     EXPECT_EQ(run.finalRow, 1);
     EXPECT_EQ(run.finalColumn, 0);
     EXPECT_EQ(run.status, 1);
+}
+
+// A key piped in longer than a read takes: the whole line goes, and the
+// next command gets nothing of it.
+TEST(TerminalTest, TakesTheWholeLineOfAPipedKey)
+{
+    static const std::string longLine = std::string(300, 'y') + "\n";
+    TerminalWindow window;
+    window.pipedInput = longLine.c_str();
+    window.answer = "";
+    window.showLeftOver = true;
+    TerminalRun run = RunInTerminal({WriteFixture("long_piped_key", "Bab")}, window);
+    EXPECT_NE(run.finalScreen.find("left over: 0 bytes"), std::string::npos) << run.finalScreen;
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(TerminalTest, TakesTheWholeLineTypedAtThePrompt)
@@ -670,6 +684,7 @@ TEST_F(LimitTest, CountsOnOneThreadWhenThreadsAreRefused)
 struct FullPipeCase : NamedCase {
     std::vector<std::string> arguments;
     bool inputHeldOpen = false;
+    bool readSlowly = false;
 };
 
 class FullPipeTest : public testing::TestWithParam<FullPipeCase> {};
@@ -681,6 +696,7 @@ TEST_P(FullPipeTest, WaitsForRoom)
     redirection.nonBlocking = true;
     redirection.fullAtStart = true;
     redirection.readWhenWaiting = true;
+    redirection.readSlowly = GetParam().readSlowly;
     if (GetParam().inputHeldOpen) {
         redirection.inputPath = nullptr;
         redirection.inputHeldOpen = true;
@@ -689,12 +705,15 @@ TEST_P(FullPipeTest, WaitsForRoom)
     EXPECT_EQ(run.output, expected.output);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, expected.status);
-    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
+    EXPECT_LT(run.cpuSecondsWaiting, MostCpuSecondsWaiting);
 }
 
 const FullPipeCase fullPipes[] = {
     // A message far longer than a pipe holds.
     {{"LongMessage"}, {"/nonexistent/" + std::string(100000, 'n')}},
+    // Each part taken lets a write go on part of its way, after which it
+    // waits again.
+    {{"LongMessageReadSlowly"}, {"/nonexistent/" + std::string(100000, 'n')}, false, true},
     {{"Chart"}, {WriteFixture("full_pipe", "Bab")}},
     {{"ChartWithStandardInputAnOpenPipe"}, {WriteFixture("full_pipe_open_input", "Bab")}, true},
     {{"Help"}, {"--help"}},
@@ -833,6 +852,23 @@ TEST_F(ReadShimTest, SaysSoWhereNoBlockCanBeHad)
     }
 }
 
+// Where no block larger than the least, 4 KiB, can be had, the file is
+// read in turn in blocks of 4 KiB, on one CPU and on several.
+TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(10000000, 43, {});
+    std::string path = WriteFixture("least_block", std::string(bytes.begin(), bytes.end()));
+    RedirectedRun expected = RunRedirected({path});
+    Redirection redirection;
+    redirection.environment = ReadFault("LETTERCHART_FAULT_LARGEST_BLOCK=" + std::to_string(4_KiB));
+    for (int cpus : {1, 4}) {
+        redirection.cpus = cpus;
+        RedirectedRun run = RunRedirected({path}, redirection);
+        EXPECT_EQ(run.output, expected.output) << cpus << " CPUs";
+        EXPECT_EQ(run.status, 0) << cpus << " CPUs";
+    }
+}
+
 // Two threads read a file of 10 MB on one CPU: the count's own, and one
 // reader beside it.
 TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
@@ -856,7 +892,7 @@ TEST(RedirectedTest, WaitsForANonBlockingPipeThatIsEmptyForAWhile)
     EXPECT_EQ(run.output, WorkedExampleRows);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.cpuSecondsWaiting, 0.1);
+    EXPECT_LT(run.cpuSecondsWaiting, MostCpuSecondsWaiting);
 }
 
 // A write that fails ends the run with status 1 and says why, also where a

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -397,6 +398,28 @@ bool WriteUntil(int pipe, const std::string& bytes, Deadline deadline)
     return true;
 }
 
+// Reads what the pipe holds now, up to PIPE_BUF bytes, which leaves room
+// for less than a write of the program's; how many bytes.
+std::size_t ReadAtMostPipeBuf(int pipe, std::string& text)
+{
+    char buffer[PIPE_BUF];
+    pollfd ready{pipe, POLLIN, 0};
+    ssize_t length = poll(&ready, 1, 0) > 0 ? read(pipe, buffer, sizeof buffer) : 0;
+    if (length <= 0)
+        return 0;
+    text.append(buffer, static_cast<std::size_t>(length));
+    return static_cast<std::size_t>(length);
+}
+
+// Each time the program waits, takes PIPE_BUF bytes of its output, until it
+// has ended or the deadline has passed.
+void ReadSlowly(pid_t pid, int pipe, std::string& text, Deadline deadline)
+{
+    while (WaitUntilAsleep(pid, deadline))
+        if (ReadAtMostPipeBuf(pipe, text) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 // Reads both pipes to their ends, or until the deadline; whether they ended.
 bool ReadUntil(int output, std::string& outputText, int errors, std::string& errorsText, Deadline deadline)
 {
@@ -461,6 +484,8 @@ RedirectedRun RunProgramRedirected(const char* program, const std::vector<std::s
         ended = WriteUntil(input[1], redirection.inputBytes, deadline);
         close(input[1]);
     }
+    if (redirection.readSlowly)
+        ReadSlowly(pid, output[0], run.output, deadline);
     ended = ended && ReadUntil(output[0], run.output, errors[0], run.errors, deadline);
     if (!ended)
         kill(pid, SIGKILL);

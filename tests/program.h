@@ -20,8 +20,12 @@ struct RedirectedRun {
 };
 
 // How long a run that waits for the test is held waiting, to measure what
-// the wait costs: a wait that sleeps costs well under a tenth of it.
+// the wait costs: a wait that spins costs all of it, one that sleeps a few
+// ticks of the clock, and some more under Wine, whose own threads wake
+// meanwhile (0.11 s on 2 CPUs), whatever the load: the bound lies between,
+// far from both.
 constexpr std::chrono::seconds WaitingTime{1};
+constexpr double MostCpuSecondsWaiting = 0.3;
 
 struct Redirection {
     // Another program to run instead of letterchart, such as cat.
@@ -33,6 +37,10 @@ struct Redirection {
     // program starts.
     bool nonBlocking = false;
     bool readWhenWaiting = false;
+    // Once it is read, the pipe is read PIPE_BUF bytes at a time, each once
+    // the program waits for room again, as a slow reader takes it: a write
+    // then goes only part of its way before it waits.
+    bool readSlowly = false;
     bool fullAtStart = false;
     // Not a byte may be written to a file (ulimit -f 0).
     bool noFileSize = false;

@@ -13,6 +13,8 @@
 //                              system may answer however long one waits;
 //   LETTERCHART_FAULT_NO_MEMORY=1  no page-aligned block can be had
 //                              (posix_memalign), as under a tight limit;
+//   LETTERCHART_FAULT_LARGEST_BLOCK=N  no page-aligned block of more than N
+//                              bytes can be had;
 //   LETTERCHART_FAULT_DELAY=MS every read takes MS milliseconds more, as
 //                              from a slow disk or a network.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
@@ -176,7 +178,9 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*
 
 int posix_memalign(void** memory, std::size_t alignment, std::size_t bytes)
 {
-    if (std::getenv("LETTERCHART_FAULT_NO_MEMORY") != nullptr)
+    const char* largest = std::getenv("LETTERCHART_FAULT_LARGEST_BLOCK");
+    if (std::getenv("LETTERCHART_FAULT_NO_MEMORY") != nullptr ||
+        (largest != nullptr && bytes > static_cast<std::size_t>(std::atoll(largest))))
         return ENOMEM;
     return Next<int (*)(void**, std::size_t, std::size_t)>("posix_memalign")(memory, alignment, bytes);
 }
