@@ -180,24 +180,10 @@ void Write(ConsoleState& console, const char* text, std::size_t length)
 
 } // namespace
 
-namespace console_detail {
-
-ConsoleState& StateOf(Console& console)
-{
-    return console.state;
-}
-
-const ConsoleState& StateOf(const Console& console)
-{
-    return console.state;
-}
-
-} // namespace console_detail
-
 // The output waits where a non-blocking pipe is full, as for the chart.
 int WritePlainAnswer(Console& console, const char* text, const char* more)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     OpenOutput(state.output);
     WriteBytes(state.output, text, std::strlen(text));
     WriteBytes(state.output, more, std::strlen(more));
@@ -206,12 +192,12 @@ int WritePlainAnswer(Console& console, const char* text, const char* more)
 
 const Screen& MemoryScreen(const Console& console)
 {
-    return console_detail::StateOf(console).screen;
+    return console.state.screen;
 }
 
 void OpenConsole(Console& console, bool keyFromTerminal)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     int columns, rows;
     ConsoleKind kind = KindOfOutput(columns, rows);
     Open(state, kind, columns, rows);
@@ -222,29 +208,28 @@ void OpenConsole(Console& console, bool keyFromTerminal)
 
 void OpenMemoryConsole(Console& console, int columns, int rows)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     Open(state, ConsoleKind::Redirected, columns, rows);
 }
 
 bool IsInteractive(const Console& console)
 {
-    const ConsoleState& state = console_detail::StateOf(console);
-    return state.hasKeys;
+    return console.state.hasKeys;
 }
 
 bool IsWatched(const Console& console)
 {
-    return console_detail::StateOf(console).kind != ConsoleKind::Redirected;
+    return console.state.kind != ConsoleKind::Redirected;
 }
 
 bool DrawsFrames(const Console& console)
 {
-    return console_detail::StateOf(console).kind == ConsoleKind::Terminal;
+    return console.state.kind == ConsoleKind::Terminal;
 }
 
 bool FollowWindow(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (state.kind == ConsoleKind::Redirected)
         return false;
     int columns, rows;
@@ -260,19 +245,17 @@ bool FollowWindow(Console& console)
 
 int WindowColumns(const Console& console)
 {
-    const ConsoleState& state = console_detail::StateOf(console);
-    return state.windowColumns;
+    return console.state.windowColumns;
 }
 
 int WindowRows(const Console& console)
 {
-    const ConsoleState& state = console_detail::StateOf(console);
-    return state.windowRows;
+    return console.state.windowRows;
 }
 
 void ClearScreen(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     EraseStatusLine(state);
     if (DrawsInMemory(state)) {
         BlankScreen(state.screen);
@@ -284,7 +267,7 @@ void ClearScreen(Console& console)
 
 void MoveCursor(Console& console, int column, int row)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (column < 0 || row < 0)
         return;
     if (DrawsInMemory(state))
@@ -297,7 +280,7 @@ void MoveCursor(Console& console, int column, int row)
 // without the formatting, which costs many times the write.
 void WriteText(Console& console, const char* format, ...)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     std::va_list arguments;
     va_start(arguments, format);
     if (std::strcmp(format, "%s") == 0) {
@@ -317,7 +300,7 @@ void WriteText(Console& console, const char* format, ...)
 
 void BeginFrame(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     EraseStatusLine(state);
     if (state.kind != ConsoleKind::Terminal)
         return;
@@ -327,7 +310,7 @@ void BeginFrame(Console& console)
 
 void ContinueFrame(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     BeginFrame(console);
     if (state.framing)
         state.screen = state.shown;
@@ -335,7 +318,7 @@ void ContinueFrame(Console& console)
 
 void EndFrame(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (!state.framing)
         return;
     state.framing = false;
@@ -347,7 +330,7 @@ void EndFrame(Console& console)
 // The cursor ends beside the text, where a new line would start.
 void ShowStatusLine(Console& console, const char* text)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (state.kind != ConsoleKind::PlainTerminal)
         return;
     std::size_t length = std::strlen(text);
@@ -366,7 +349,7 @@ void ShowStatusLine(Console& console, const char* text)
 
 void LeaveBelowEverything(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (state.kind == ConsoleKind::Terminal) {
         int row = LastRowWithText(state.shown);
         if (row >= 0) {
@@ -382,7 +365,7 @@ void LeaveBelowEverything(Console& console)
 
 int ReadCharacter(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (DrawsInMemory(state))
         SendScreen(state);
     SendOutput(state.output);
@@ -398,7 +381,7 @@ int ReadCharacter(Console& console)
 
 int CloseConsole(Console& console)
 {
-    ConsoleState& state = console_detail::StateOf(console);
+    ConsoleState& state = console.state;
     if (state.hasKeys)
         CloseKeyInput(state.keys);
     if (DrawsInMemory(state)) {

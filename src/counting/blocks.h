@@ -20,14 +20,6 @@ constexpr std::size_t SmallestBlockBytes = 64_KiB;
 
 // The blocks themselves come from AllocatePages (platform/memory.h).
 
-// Counts the block up to its first 0x1A; returns how many of its bytes
-// came before it: length where it held none.
-inline std::size_t CountBlock(const unsigned char* block, std::size_t length, CountingFunction countLetters,
-                              LetterCounts& counts)
-{
-    return countLetters(block, length, counts);
-}
-
 // Reads as ReadInputFile does, but a read that fails is tried again for the
 // first half of what it asked, down to a single byte: every byte before a
 // fault is read, however the blocks fall, so that a 0x1A before it ends the

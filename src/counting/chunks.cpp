@@ -11,7 +11,7 @@
 namespace {
 
 // What the threads share as they read the chunks.
-struct ChunkedRead {
+struct SharedRead {
     std::int64_t size;
     ChunkPlan plan;
     CountingFunction countLetters;
@@ -26,22 +26,22 @@ struct ChunkedRead {
 
 // One thread's part: its handle on the file, its block, and the counts of
 // the chunk it reads.
-struct ChunkReader {
-    ChunkedRead* read;
+struct ReaderThread {
+    SharedRead* read;
     InputFile file;
     Pages block;
     ThreadHandle thread;
     LetterCounts counts;
 };
 
-void NoteDataEnd(ChunkedRead& read, std::int64_t chunk)
+void NoteDataEnd(SharedRead& read, std::int64_t chunk)
 {
     std::int64_t seen = read.lastNeeded.load();
     while (chunk < seen && !read.lastNeeded.compare_exchange_weak(seen, chunk)) {
     }
 }
 
-bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
+bool IsNeeded(const SharedRead& read, std::int64_t chunk)
 {
     return chunk <= read.lastNeeded.load(std::memory_order_relaxed) &&
            !read.notByPosition.load(std::memory_order_relaxed);
@@ -50,9 +50,9 @@ bool IsNeeded(const ChunkedRead& read, std::int64_t chunk)
 // The last chunk reads on past its end, for a file that grew. A read that
 // gives nothing ends the data there, before the chunk's end too, as it ends
 // reading in turn.
-StretchState CountChunk(ChunkReader& reader, std::int64_t chunk, CountedStretch& stretch)
+StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch& stretch)
 {
-    ChunkedRead& read = *reader.read;
+    SharedRead& read = *reader.read;
     ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
     bool last = chunk == read.plan.chunks - 1;
     ClearLetterCounts(reader.counts);
@@ -68,8 +68,7 @@ StretchState CountChunk(ChunkReader& reader, std::int64_t chunk, CountedStretch&
         }
         if (got.outcome == ReadOutcome::Failed)
             return StretchState::Failed;
-        bool ended =
-            got.bytes == 0 || CountBlock(reader.block.get(), got.bytes, read.countLetters, reader.counts) < got.bytes;
+        bool ended = got.bytes == 0 || read.countLetters(reader.block.get(), got.bytes, reader.counts) < got.bytes;
         PublishBlock(stretch, reader.counts, got.bytes);
         if (ended)
             return StretchState::Ended;
@@ -78,10 +77,10 @@ StretchState CountChunk(ChunkReader& reader, std::int64_t chunk, CountedStretch&
     return StretchState::Finished;
 }
 
-void ReadChunks(void* argument)
+void TakeChunksUntilNoneIsLeft(void* argument)
 {
-    ChunkReader& reader = *static_cast<ChunkReader*>(argument);
-    ChunkedRead& read = *reader.read;
+    ReaderThread& reader = *static_cast<ReaderThread*>(argument);
+    SharedRead& read = *reader.read;
     for (;;) {
         std::int64_t chunk = read.nextChunk.fetch_add(1);
         if (chunk >= read.plan.chunks || !IsNeeded(read, chunk))
@@ -97,22 +96,22 @@ void ReadChunks(void* argument)
 // Readers 1 and up each get a block, a handle and a thread, as far as the
 // system gives them; returns how many readers there are, this thread's
 // among them.
-std::size_t StartReaders(OwnedArray<ChunkReader>& readers, std::size_t wanted)
+std::size_t StartReaders(OwnedArray<ReaderThread>& readers, std::size_t wanted)
 {
     std::size_t started = 1;
     for (; started < wanted; ++started) {
-        ChunkReader& reader = readers[started];
+        ReaderThread& reader = readers[started];
         reader.block = AllocatePages(reader.read->blockBytes);
         if (!reader.block)
             break;
         reader.file = InputFileForThread(readers[0].file.view);
-        if (!StartThread(reader.thread, ReadChunks, &reader, ThreadStackBytes()))
+        if (!StartThread(reader.thread, TakeChunksUntilNoneIsLeft, &reader, ThreadStackBytes()))
             break;
     }
     return started;
 }
 
-void JoinReaders(OwnedArray<ChunkReader>& readers, std::size_t started)
+void JoinReaders(OwnedArray<ReaderThread>& readers, std::size_t started)
 {
     for (std::size_t reader = 1; reader < started; ++reader)
         JoinThread(readers[reader].thread);
@@ -126,9 +125,9 @@ bool GiveUpBeforeReading(TallyProgress& progress)
     return false;
 }
 
-bool ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, TallyOutcome& outcome)
+bool ReadOnEveryThread(SharedRead& read, const InputFileView& file, int threads, TallyOutcome& outcome)
 {
-    OwnedArray<ChunkReader> readers(static_cast<std::size_t>(threads));
+    OwnedArray<ReaderThread> readers(static_cast<std::size_t>(threads));
     if (!readers.Allocated())
         return GiveUpBeforeReading(read.progress);
     readers[0].block = AllocatePages(read.blockBytes);
@@ -139,7 +138,7 @@ bool ReadAllChunks(ChunkedRead& read, const InputFileView& file, int threads, Ta
     readers[0].file = BorrowedInputFile(file);
     read.progress.chunksInUse.store(read.plan.chunks, std::memory_order_release);
     std::size_t started = StartReaders(readers, static_cast<std::size_t>(threads));
-    ReadChunks(&readers[0]);
+    TakeChunksUntilNoneIsLeft(&readers[0]);
     JoinReaders(readers, started);
     // The chunks may be shown still: their memory stays.
     if (read.notByPosition) {
@@ -200,6 +199,6 @@ bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, Co
     progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(plan.chunks));
     if (!progress.chunks.Allocated())
         return false;
-    ChunkedRead read{size, plan, countLetters, BlockBytesFor(threads), progress, {0}, {plan.chunks}, {false}};
-    return ReadAllChunks(read, file, threads, outcome);
+    SharedRead read{size, plan, countLetters, BlockBytesFor(threads), progress, {0}, {plan.chunks}, {false}};
+    return ReadOnEveryThread(read, file, threads, outcome);
 }

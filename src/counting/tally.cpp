@@ -77,7 +77,7 @@ TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetter
             EndStretch(progress.inTurn, StretchState::Failed);
             return TallyOutcome::Failed;
         }
-        bool ended = got.bytes == 0 || CountBlock(block.get(), got.bytes, countLetters, counts) < got.bytes;
+        bool ended = got.bytes == 0 || countLetters(block.get(), got.bytes, counts) < got.bytes;
         PublishBlock(progress.inTurn, counts, got.bytes);
         if (ended)
             break;

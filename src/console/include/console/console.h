@@ -21,8 +21,6 @@ enum class ConsoleKind {
     Redirected,
 };
 
-struct Console;
-
 namespace console_detail {
 
 // What a console holds, for the console's own functions alone.
@@ -55,19 +53,13 @@ struct ConsoleState {
     char text[4096];
 };
 
-ConsoleState& StateOf(Console& console);
-const ConsoleState& StateOf(const Console& console);
-
 } // namespace console_detail
 
 // Where the program draws: straight onto a terminal, or onto a screen in
 // memory that goes out as plain text, row after row. Only the functions
 // below read or change it.
 struct Console {
-private:
     console_detail::ConsoleState state;
-    friend console_detail::ConsoleState& console_detail::StateOf(Console& console);
-    friend const console_detail::ConsoleState& console_detail::StateOf(const Console& console);
 };
 
 // Writes the texts to standard output as they are, with no clearing and no
