@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks.h"
 #include "chart/chart.h"
-#include "chunks.h"
 #include "fixtures.h"
 #include "screens.h"
 
@@ -270,42 +268,51 @@ bool IsLegendThenPrompt(const std::string& words)
     return words.rfind(start, 0) == 0 && digits > start.size() && words.substr(digits) == end;
 }
 
+// What keeps the chart of the largest count in a window of the size given
+// from fitting it, a line each; none where it fits.
+std::vector<std::string> LayoutFaults(std::int64_t largest, int columns, int rows)
+{
+    std::vector<std::string> faults;
+    std::vector<std::string> lines = ChartLines(largest, columns, rows);
+    std::string legend = WordsFrom(lines, "Each");
+    if ((largest > 18 || !legend.empty()) && !IsLegendThenPrompt(legend))
+        faults.push_back("the legend and the prompt: " + legend);
+    if (WordsFrom(lines, ".....") != Prompt)
+        faults.push_back("the prompt: " + WordsFrom(lines, "....."));
+    if (lines.size() > static_cast<std::size_t>(rows))
+        faults.push_back(std::to_string(lines.size()) + " rows");
+    for (const std::string& line : lines)
+        if (line.size() > static_cast<std::size_t>(columns))
+            faults.push_back("a row too wide: " + line);
+    return faults;
+}
+
 // At every step and every width that the layout fits, the legend and the
 // prompt show whole below the chart, one after the other, and the whole
-// fits the window.
+// fits the window. A fault shows in its first few cases, not in all.
 TEST(ChartLayoutTest, FitsTheLegendAndThePromptAtEveryStepAndWidth)
 {
+    constexpr int CasesShown = 3;
     std::vector<std::int64_t> largest{18};
     for (std::int64_t decade = 1; decade <= INT64_MAX / 180; decade *= 10)
         for (std::int64_t multiplier : {1, 2, 5})
             largest.push_back(18 * decade * multiplier + 1);
     largest.push_back(INT64_MAX);
+    int failing = 0;
     for (int columns = 30; columns <= 80; ++columns) {
         for (int rows : {12, 13, 17, 24, 40}) {
             for (std::int64_t count : largest) {
-                std::vector<std::string> lines = ChartLines(count, columns, rows);
-                std::string where = std::to_string(columns) + "x" + std::to_string(rows) + ", " + std::to_string(count);
-                std::string legend = WordsFrom(lines, "Each");
-                if (count > 18 || !legend.empty()) {
-                    EXPECT_TRUE(IsLegendThenPrompt(legend)) << where << ": " << legend;
-                }
-                EXPECT_EQ(WordsFrom(lines, "....."), Prompt) << where;
-                EXPECT_LE(lines.size(), static_cast<std::size_t>(rows)) << where;
-                for (const std::string& line : lines)
-                    EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << where << ": " << line;
+                std::vector<std::string> faults = LayoutFaults(count, columns, rows);
+                if (faults.empty() || ++failing > CasesShown)
+                    continue;
+                std::string shown;
+                for (const std::string& fault : faults)
+                    shown += "\n  " + fault;
+                ADD_FAILURE() << columns << "x" << rows << ", largest count " << count << ":" << shown;
             }
         }
     }
-}
-
-TEST(BlockBytesForTest, GivesWholeMultiplesOf64KiBWithinTheLimits)
-{
-    for (int threads = 1; threads <= MaximumThreads; ++threads) {
-        std::size_t block = BlockBytesFor(threads);
-        EXPECT_EQ(block % SmallestBlockBytes, 0u) << threads << " threads";
-        EXPECT_LE(block, TallyBlockBytes) << threads << " threads";
-        EXPECT_LE(block * static_cast<std::size_t>(threads), AllBlocksBytes) << threads << " threads";
-    }
+    EXPECT_EQ(failing, 0) << "cases that do not fit, the first " << CasesShown << " shown above";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,5 +156,17 @@ const MachineCase machines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Machines, FastestKernelTest, testing::ValuesIn(machines), CaseName<MachineCase>);
+
+// A kernel added to the table is chosen on some processor of the table
+// above, which says what it needs.
+TEST(KernelTableTest, HasAProcessorForEveryKernel)
+{
+    for (int k = 0; k < CountingKernelCount; ++k) {
+        bool chosen = std::any_of(std::begin(machines), std::end(machines), [k](const MachineCase& machine) {
+            return std::strcmp(machine.kernel, CountingKernels[k].name) == 0;
+        });
+        EXPECT_TRUE(chosen) << "no processor of the table runs " << CountingKernels[k].name;
+    }
+}
 
 } // namespace

@@ -416,4 +416,14 @@ TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
+TEST(BlockBytesForTest, GivesWholeMultiplesOf64KiBWithinTheLimits)
+{
+    for (int threads = 1; threads <= MaximumThreads; ++threads) {
+        std::size_t block = BlockBytesFor(threads);
+        EXPECT_EQ(block % SmallestBlockBytes, 0u) << threads << " threads";
+        EXPECT_LE(block, TallyBlockBytes) << threads << " threads";
+        EXPECT_LE(block * static_cast<std::size_t>(threads), AllBlocksBytes) << threads << " threads";
+    }
+}
+
 } // namespace
