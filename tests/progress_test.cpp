@@ -59,6 +59,19 @@ bool HasForm(const char* text, const char* pattern)
     return false;
 }
 
+// Whether a screen shown before the prompt has a figure of the form on the
+// prompt's row. The one where the figure first shows may hold part of it:
+// the terminal may read a drawing in parts.
+bool ShowsFigureOfForm(const TerminalRun& run, const char* form)
+{
+    for (const std::string& screen : run.screensBefore) {
+        std::vector<std::string> rows = Rows(screen);
+        if (rows.size() > PromptRowOnTheGrid && HasForm(rows[PromptRowOnTheGrid].c_str(), form))
+            return true;
+    }
+    return false;
+}
+
 // The first screen shown before the prompt that holds the text, or "".
 std::string ScreenShowing(const TerminalRun& run, const std::string& text)
 {
@@ -109,8 +122,7 @@ TEST(ProgressTest, DrawsTheChartSoFarWhileAPipeIsSlow)
     std::string chart = WithoutRow(FastRun("half", ThreeThousand).screen, PromptRowOnTheGrid);
     for (std::size_t drawing = 0; drawing < 3; ++drawing)
         EXPECT_EQ(WithoutRow(firstPart[drawing], PromptRowOnTheGrid), chart) << "drawing " << drawing;
-    std::string figure = Rows(firstPart[0])[PromptRowOnTheGrid];
-    EXPECT_TRUE(HasForm(figure.c_str(), " Counted 2.9 KiB at # @/s")) << figure;
+    EXPECT_TRUE(ShowsFigureOfForm(run, " Counted 2.9 KiB at # @/s")) << firstPart[0];
     EXPECT_NE(ScreenShowing(run, " Counted 5.9 KiB at "), "") << "the figure did not grow";
     EXPECT_EQ(run.screen, FastRun("whole", ThreeThousand + ThreeThousand).screen);
     EXPECT_EQ(run.status, 0);
@@ -185,8 +197,7 @@ TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
     TerminalRun run = RunInTerminal({WriteFixture("slow_end", bytes)}, window);
     std::string shown = ScreenShowing(run, " of 16.0 MiB (");
     ASSERT_NE(shown, "") << "no share shown";
-    std::string figure = Rows(shown)[PromptRowOnTheGrid];
-    EXPECT_TRUE(HasForm(figure.c_str(), " Counted # @ of 16.0 MiB (# %) at # @/s, # @ left")) << figure;
+    EXPECT_TRUE(ShowsFigureOfForm(run, " Counted # @ of 16.0 MiB (# %) at # @/s, # @ left")) << shown;
     constexpr int ColumnOfZ = 79;
     for (const std::string& screen : run.screensBefore)
         for (const std::string& row : Rows(screen))
