@@ -5,6 +5,7 @@
 #include "base/letters.h"
 #include "chart/chart.h"
 #include "console/console.h"
+#include "console/lines.h"
 #include "console/names.h"
 #include "counting/tally.h"
 #include "kernels/kernels.h"
@@ -117,7 +118,7 @@ void EndRun(Console& console, int status, const PromptPlace& prompt)
     }
     if (status != 0 && !ConsoleIsOwnWindow())
         return;
-    WriteWithinColumns(console, prompt.layout, PromptColumn, prompt.row, Prompt);
+    WriteWithinColumns(console, prompt.layout.columns, PromptColumn, prompt.row, Prompt);
     ReadCharacter(console);
 }
 

@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include "console/lines.h"
 #include "platform/interrupt.h"
 #include "progress_line.h"
 
@@ -43,7 +44,7 @@ void WriteFigure(Console& console, const ChartBars& bars, int row, const char* l
 {
     MoveCursor(console, 0, row);
     WriteText(console, "%s", Blanks.text);
-    WriteWithinColumns(console, bars.layout, PromptColumn, row, line);
+    WriteWithinColumns(console, bars.layout.columns, PromptColumn, row, line);
 }
 
 void DrawProgressFrame(ProgressView& view, const LetterCounts& counts, bool windowChanged, const char* line)

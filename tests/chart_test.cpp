@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "console/lines.h"
 #include "fixtures.h"
 #include "screens.h"
 
@@ -216,7 +217,7 @@ TEST(WriteWithinColumnsTest, BreaksThePromptAtItsLastBlankThatFits)
     for (int columns = 31; columns <= 40; ++columns) {
         auto console = std::make_unique<Console>();
         OpenMemoryConsole(*console);
-        WriteWithinColumns(*console, FitLayout(columns, GridRows), PromptColumn, 0, Prompt);
+        WriteWithinColumns(*console, FitLayout(columns, GridRows).columns, PromptColumn, 0, Prompt);
         std::size_t blank = prompt.size() <= static_cast<std::size_t>(columns - PromptColumn)
                                 ? prompt.size()
                                 : prompt.rfind(' ', static_cast<std::size_t>(columns - PromptColumn));
@@ -235,7 +236,7 @@ std::vector<std::string> ChartLines(std::int64_t largest, int columns, int rows)
     int promptRow;
     testing::internal::CaptureStdout();
     std::unique_ptr<Console> console = DrawnConsole({{'E', largest}, {'T', largest / 3}}, layout, promptRow);
-    WriteWithinColumns(*console, layout, PromptColumn, promptRow, Prompt);
+    WriteWithinColumns(*console, layout.columns, PromptColumn, promptRow, Prompt);
     CloseConsole(*console);
     std::istringstream text(testing::internal::GetCapturedStdout());
     std::vector<std::string> lines;

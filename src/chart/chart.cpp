@@ -2,7 +2,8 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
+
+#include "console/lines.h"
 
 namespace {
 
@@ -56,44 +57,10 @@ Legend LegendFor(std::int64_t step)
     return legend;
 }
 
-// Where a text that starts in the column breaks to fit the layout: after its
-// last blank within the columns, or, where there is none, at their edge.
-std::size_t LineLength(ChartLayout layout, int column, const char* text)
-{
-    std::size_t room = layout.columns > column ? static_cast<std::size_t>(layout.columns - column) : 1;
-    std::size_t length = std::strlen(text);
-    if (length <= room)
-        return length;
-    for (std::size_t blank = room; blank > 0; --blank)
-        if (text[blank] == ' ')
-            return blank;
-    return room;
-}
-
-// Where the next line starts, after a line of length bytes: past the blank
-// that the line broke at, if it broke at one.
-const char* NextLine(const char* text, std::size_t length)
-{
-    text += length;
-    return *text == ' ' ? text + 1 : text;
-}
-
-// How many rows the text takes from the column, broken as
-// WriteWithinColumns breaks it.
-int RowsOf(ChartLayout layout, int column, const char* text)
-{
-    int rows = 0;
-    do {
-        text = NextLine(text, LineLength(layout, column, text));
-        ++rows;
-    } while (*text != '\0');
-    return rows;
-}
-
 int RowsBelowBars(ChartLayout layout, int legendRows)
 {
     int legendAndGap = legendRows > LegendAndGapRows ? legendRows : LegendAndGapRows;
-    return RowsAboveLegend + legendAndGap + RowsOf(layout, PromptColumn, Prompt);
+    return RowsAboveLegend + legendAndGap + RowsWithinColumns(layout.columns, PromptColumn, Prompt);
 }
 
 // The bars' room where the layout must fit rows, once the legend's rows are
@@ -113,24 +80,12 @@ std::int64_t FitScale(ChartLayout& layout, std::int64_t largestCount, int& legen
 {
     for (;;) {
         std::int64_t step = ScaleStep(largestCount, layout.tallestBar);
-        legendRows = step > 1 ? RowsOf(layout, ScaleColumn, LegendFor(step).text) : 0;
+        legendRows = step > 1 ? RowsWithinColumns(layout.columns, ScaleColumn, LegendFor(step).text) : 0;
         int tallestBar = TallestBarFitting(layout, RowsBelowBars(layout, legendRows));
         if (tallestBar == layout.tallestBar)
             return step;
         layout.tallestBar = tallestBar;
     }
-}
-
-void MoveToRow(Console& console, int column, int row)
-{
-    if (row < GridRows) {
-        MoveCursor(console, column, row);
-        return;
-    }
-    MoveCursor(console, 0, GridRows - 1);
-    for (; row >= GridRows; --row)
-        WriteText(console, "\n");
-    WriteText(console, "%*s", column, "");
 }
 
 // The scale's labels, 1 up to the highest bar's room, made once for every
@@ -189,19 +144,6 @@ ChartLayout FitLayout(int columns, int rows)
     return layout;
 }
 
-void WriteWithinColumns(Console& console, ChartLayout layout, int column, int row, const char* text)
-{
-    MoveToRow(console, column, row);
-    for (;;) {
-        std::size_t length = LineLength(layout, column, text);
-        WriteText(console, "%.*s", static_cast<int>(length), text);
-        text = NextLine(text, length);
-        if (*text == '\0')
-            return;
-        WriteText(console, "\n%*s", column, "");
-    }
-}
-
 std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar)
 {
     static const std::int64_t multipliers[] = {1, 2, 5};
@@ -250,7 +192,7 @@ int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letter
         DrawBar(console, column, 0, bars.units[letter]);
     }
     if (bars.legendRows > 0)
-        WriteWithinColumns(console, bars.layout, ScaleColumn, LegendRow, LegendFor(bars.step).text);
+        WriteWithinColumns(console, bars.layout.columns, ScaleColumn, LegendRow, LegendFor(bars.step).text);
     return bars.legendRows > LegendAndGapRows ? LegendRow + bars.legendRows : PromptRow;
 }
 

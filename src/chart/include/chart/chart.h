@@ -42,12 +42,6 @@ constexpr ChartLayout FullLayout = {3, FirstBarRow + 1, GridColumns, GridRows};
 // more rows than one lowers the bars further when the chart is drawn.
 ChartLayout FitLayout(int columns, int rows);
 
-// Writes the text from the cell given, broken at blanks where it would
-// pass the layout's columns, each further part on the row below from the
-// same column. A row below the grid's last is reached by line ends from
-// there, as the rows above scroll away.
-void WriteWithinColumns(Console& console, ChartLayout layout, int column, int row, const char* text);
-
 // How many occurrences one asterisk stands for: 1 while the largest count
 // fits the bar's room, else the smallest of 2, 5, 10, 20, 50, ... that fits it.
 std::int64_t ScaleStep(std::int64_t largestCount, int tallestBar = FullLayout.tallestBar);
