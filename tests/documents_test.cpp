@@ -1,13 +1,18 @@
 // The texts of the program that the documents quote are the program's own:
 // the messages, the prompt, the legend and the write error, as the README,
-// the manual page and the Windows zip's README.txt show them, against what
-// the built program writes.
+// the manual page and the Windows zip's README.txt show them. Each text is
+// taken from what the built program writes, its variable part (a path, a
+// step, a reason) cut out, and looked for in the documents: a text changed
+// in the program and in the documents alike passes, one changed in either
+// alone fails.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +41,8 @@ std::string ManualText()
     return text;
 }
 
-// The text with every run of blanks and line ends one blank.
+// The text with every run of blanks and line ends one blank, so that a text
+// broken over two lines of prose reads whole.
 std::string Joined(const std::string& text)
 {
     std::string joined;
@@ -50,52 +56,10 @@ std::string Joined(const std::string& text)
     return joined;
 }
 
-// Each stretch of the text from a start to the end that follows it, that
-// end included; where the end is a line end, without it and without what
-// closes a quote before it.
-std::vector<std::string> Stretches(const std::string& text, const std::string& start, const std::string& end)
+std::string Trimmed(const std::string& text)
 {
-    std::vector<std::string> found;
-    for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
-        std::size_t stop = text.find(end, at + start.size());
-        if (stop == std::string::npos)
-            continue;
-        std::string stretch = text.substr(at, stop - at + (end == "\n" ? 0 : end.size()));
-        while (!stretch.empty() && std::string(" \t\"`").find(stretch.back()) != std::string::npos)
-            stretch.pop_back();
-        found.push_back(stretch);
-    }
-    return found;
-}
-
-// The text with what stands between before and after, where both are
-// found, put as the placeholder.
-std::string Replaced(const std::string& text, const std::string& before, const std::string& after,
-                     const std::string& placeholder)
-{
-    std::size_t from = text.find(before);
-    std::size_t to = from == std::string::npos ? from : text.find(after, from + before.size());
-    if (to == std::string::npos)
-        return text;
-    return text.substr(0, from + before.size()) + placeholder + text.substr(to);
-}
-
-// The quoted texts, their variable parts (a path, a step, a reason) each
-// spelled one way, so that a document's placeholder and the program's
-// value read the same. The legend may be broken over two lines of prose.
-std::set<std::string> QuotedTexts(const std::string& document)
-{
-    std::set<std::string> quoted;
-    for (const std::string& message : Stretches(document, "ERROR (No. ", "\n"))
-        quoted.insert(Replaced(message, "File (", ")", "PATH"));
-    for (const std::string& prompt : Stretches(document, "..... Press ", "....."))
-        quoted.insert(prompt);
-    for (const std::string& legend : Stretches(Joined(document), "Each * stands for ", " occurrences"))
-        if (legend.find(' ', sizeof "Each * stands for " - 1) == legend.rfind(' '))
-            quoted.insert(Replaced(legend, "stands for ", " occurrences", "STEP"));
-    if (!Stretches(document, "letterchart: write error: ", "\n").empty())
-        quoted.insert("letterchart: write error: REASON");
-    return quoted;
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string FirstLine(const std::string& text)
@@ -103,30 +67,75 @@ std::string FirstLine(const std::string& text)
     return text.substr(0, text.find('\n'));
 }
 
-// What the program itself writes, spelled as QuotedTexts spells it.
-std::set<std::string> ProgramTexts()
+std::string LastLine(const std::string& text)
 {
-    std::set<std::string> texts;
-    texts.insert(FirstLine(RunRedirected({}).output));
-    texts.insert(FirstLine(RunRedirected({"/nonexistent/book.txt"}).output));
-    texts.insert(FirstLine(RunRedirected({"/proc/self/mem"}).output));
+    std::string lines = text.substr(0, text.find_last_not_of("\n ") + 1);
+    return lines.substr(lines.rfind('\n') + 1);
+}
+
+// A text of the program's: what comes before its variable part, and what
+// after, where it has one.
+struct ProgramText {
+    std::string head;
+    std::string tail;
+    bool hasPart;
+};
+
+// The text as the program wrote it, the value that it was given cut out.
+ProgramText Cut(const std::string& text, const std::string& value)
+{
+    std::size_t at = value.empty() ? std::string::npos : text.find(value);
+    if (at == std::string::npos)
+        return {text, "", false};
+    return {text.substr(0, at), text.substr(at + value.size()), true};
+}
+
+std::vector<ProgramText> ProgramTexts()
+{
     std::string bab = WriteFixture("quoted", "Bab");
     Redirection noMemory;
     noMemory.environment = ReadFault("LETTERCHART_FAULT_NO_MEMORY=1");
-    texts.insert(FirstLine(RunRedirected({bab}, noMemory).output));
-    std::string chart = RunRedirected({WriteFixture("quoted_scaled", std::string(37, 'e'))}).output;
-    texts.insert(chart.substr(chart.find("Each")));
     Redirection full;
     full.outputPath = "/dev/full";
-    texts.insert(FirstLine(RunRedirected({bab}, full).errors));
-    TerminalRun prompt = RunInTerminal({bab});
-    texts.insert(prompt.screen);
-    std::set<std::string> spelled;
-    for (const std::string& text : texts) {
-        std::set<std::string> quoted = QuotedTexts(text + "\n");
-        spelled.insert(quoted.begin(), quoted.end());
+    // A step of 5000, which no other number of the chart is.
+    std::string legend = LastLine(RunRedirected({WriteFixture("quoted_scaled", std::string(90000, 'e'))}).output);
+    return {
+        Cut(FirstLine(RunRedirected({}).output), ""),
+        Cut(FirstLine(RunRedirected({"/nonexistent/book.txt"}).output), "/nonexistent/book.txt"),
+        Cut(FirstLine(RunRedirected({"/proc/self/mem"}).output), "/proc/self/mem"),
+        Cut(FirstLine(RunRedirected({bab}, noMemory).output), bab),
+        Cut(Trimmed(legend), "5000"),
+        Cut(FirstLine(RunRedirected({bab}, full).errors), std::strerror(ENOSPC)),
+        Cut(Trimmed(LastLine(RunInTerminal({bab}).screen)), ""),
+    };
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// How many times the document quotes the text, and where it quotes it
+// otherwise: at each place where its head stands, a document's name for
+// the variable part (one word, such as PATH) must come, then the tail, and
+// then no more of a word.
+int Quotes(const std::string& document, const ProgramText& text, std::vector<std::string>& misquoted)
+{
+    int quotes = 0;
+    for (std::size_t at = document.find(text.head); at != std::string::npos; at = document.find(text.head, at + 1)) {
+        ++quotes;
+        std::size_t end = at + text.head.size();
+        if (text.hasPart) {
+            while (end < document.size() && IsWordCharacter(document[end]))
+                ++end;
+            if (document.compare(end, text.tail.size(), text.tail) != 0)
+                misquoted.push_back(document.substr(at, end - at + text.tail.size() + 10));
+            end += text.tail.size();
+        }
+        if (end < document.size() && IsWordCharacter(document[end]))
+            misquoted.push_back(document.substr(at, end - at + 10));
     }
-    return spelled;
+    return quotes;
 }
 
 // The message for want of memory comes through the read shim.
@@ -134,18 +143,28 @@ class DocumentsTest : public ReadShimmedTest {};
 
 TEST_F(DocumentsTest, QuoteTheProgramsOwnTexts)
 {
-    std::set<std::string> program = ProgramTexts();
-    EXPECT_EQ(program.size(), 7u) << "the program's texts were not all found";
-    const std::pair<const char*, std::string> documents[] = {
-        {"README.md", FileText(LETTERCHART_SOURCE_DIR "/README.md")},
-        {"man/letterchart.1", ManualText()},
-        {"packaging/README-windows.txt.in", FileText(LETTERCHART_SOURCE_DIR "/packaging/README-windows.txt.in")},
+    std::vector<ProgramText> program = ProgramTexts();
+    for (const ProgramText& text : program)
+        EXPECT_FALSE(text.head.empty()) << "a text of the program's was not found";
+    // How many of the program's texts each document quotes.
+    const struct {
+        const char* name;
+        std::string text;
+        int quoted;
+    } documents[] = {
+        {"README.md", Joined(FileText(LETTERCHART_SOURCE_DIR "/README.md")), 7},
+        {"man/letterchart.1", Joined(ManualText()), 7},
+        {"packaging/README-windows.txt.in", Joined(FileText(LETTERCHART_SOURCE_DIR "/packaging/README-windows.txt.in")),
+         5},
     };
     for (const auto& document : documents) {
-        std::set<std::string> quoted = QuotedTexts(document.second);
-        EXPECT_GE(quoted.size(), 5u) << document.first << " quotes fewer texts than it did";
-        for (const std::string& quote : quoted)
-            EXPECT_EQ(program.count(quote), 1u) << document.first << " quotes \"" << quote << "\"";
+        int quoted = 0;
+        std::vector<std::string> misquoted;
+        for (const ProgramText& text : program)
+            quoted += Quotes(document.text, text, misquoted) > 0;
+        EXPECT_EQ(quoted, document.quoted) << document.name << " quotes another number of the program's texts";
+        for (const std::string& quote : misquoted)
+            ADD_FAILURE() << document.name << " quotes \"" << quote << "...\"";
     }
 }
 
