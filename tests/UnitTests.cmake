@@ -17,7 +17,7 @@ else()
 endif()
 
 add_library(letterchart_test_support STATIC fixtures.cpp screens.cpp)
-target_link_libraries(letterchart_test_support PUBLIC letterchart_console letterchart_counting GTest::gtest)
+target_link_libraries(letterchart_test_support PUBLIC letterchart_chart letterchart_counting GTest::gtest)
 
 # The Windows platform's decisions build on any system, for their test.
 add_executable(letterchart_unit_tests chart_test.cpp kernel_test.cpp names_test.cpp tally_test.cpp

@@ -150,7 +150,100 @@ const ChartCase charts[] = {
  -+ --------------------------
   | ABCDEFGHIJKLMNOPQRSTUVWXYZ)",
      FitLayout(40, 24)},
-    {{"ShortWindow"}, {{'E', 45}, {'T', 21}}, 9, FifteenRowChart, FitLayout(100, 15)},
+    {{"ShortWindow"},
+     {{'E', 45}, {'T', 21}},
+     9,
+     R"( 9|             *
+ 8|             *
+ 7|             *
+ 6|             *
+ 5|             *                                            *
+ 4|             *                                            *
+ 3|             *                                            *
+ 2|             *                                            *
+ 1|             *                                            *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+
+ Each * stands for 5 occurrences)",
+     FitLayout(100, 15)},
+    // Eighteen units would fit the grid, not the window: a step of 2.
+    {{"EighteenInAShortWindow"},
+     {{'E', 18}},
+     9,
+     R"(
+ 9|             *
+ 8|             *
+ 7|             *
+ 6|             *
+ 5|             *
+ 4|             *
+ 3|             *
+ 2|             *
+ 1|             *
+ -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
+  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
+
+ Each * stands for 2 occurrences)",
+     FitLayout(100, 15)},
+    // Narrower than the legend: it goes on in the row below, and the bars
+    // are lower by that row.
+    {{"ThirtyColumns"},
+     {{'E', 37}, {'X', 1}},
+     10,
+     R"(
+ 8|     *
+ 7|     *
+ 6|     *
+ 5|     *
+ 4|     *
+ 3|     *
+ 2|     *
+ 1|     *                  *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
+
+ Each * stands for 5
+ occurrences)",
+     FitLayout(30, 24)},
+    {{"ThirtyNineColumnsTwelveRows"},
+     {{'E', 45}, {'T', 1}},
+     13,
+     R"(
+ 5|     *
+ 4|     *
+ 3|     *
+ 2|     *
+ 1|     *              *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
+
+ Each * stands for 10 occurrences)",
+     FitLayout(39, 12)},
+    {{"ThirtyFiveColumnsFullHeight"},
+     {{'Q', 17}},
+     1,
+     R"(
+17|                 *
+16|                 *
+15|                 *
+14|                 *
+13|                 *
+12|                 *
+11|                 *
+10|                 *
+ 9|                 *
+ 8|                 *
+ 7|                 *
+ 6|                 *
+ 5|                 *
+ 4|                 *
+ 3|                 *
+ 2|                 *
+ 1|                 *
+ -+ --------------------------
+  | ABCDEFGHIJKLMNOPQRSTUVWXYZ)",
+     FitLayout(35, 24)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Charts, ChartTest, testing::ValuesIn(charts), CaseName<ChartCase>);
@@ -232,13 +325,9 @@ TEST(WriteWithinColumnsTest, BreaksThePromptAtItsLastBlankThatFits)
 // in a window of the size given.
 std::vector<std::string> ChartLines(std::int64_t largest, int columns, int rows)
 {
-    ChartLayout layout = FitLayout(columns, rows);
-    int promptRow;
-    testing::internal::CaptureStdout();
-    std::unique_ptr<Console> console = DrawnConsole({{'E', largest}, {'T', largest / 3}}, layout, promptRow);
-    WriteWithinColumns(*console, layout.columns, PromptColumn, promptRow, Prompt);
-    CloseConsole(*console);
-    std::istringstream text(testing::internal::GetCapturedStdout());
+    LetterCounts counts = {};
+    SetCounts({{'E', largest}, {'T', largest / 3}}, counts);
+    std::istringstream text(PlainTextOfChart(counts, columns, rows));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);

@@ -263,12 +263,12 @@ TEST(TerminalTest, TakesTheWholeLineTypedAtThePrompt)
 }
 
 // A window too narrow or too short for the grid gets the plain text laid
-// out to fit it: every bar on its letter, no line wider than the window,
-// and the whole chart with the prompt on the screen at once.
+// out to fit it, as the chart draws it for that window (the layouts' own
+// screens are the chart's tests), and the prompt, all on the screen at
+// once.
 struct FittedCase : NamedCase {
     TerminalWindow window;
     std::string bytes;
-    std::string rows;
 };
 
 class FittedChartTest : public testing::TestWithParam<FittedCase> {};
@@ -276,107 +276,24 @@ class FittedChartTest : public testing::TestWithParam<FittedCase> {};
 TEST_P(FittedChartTest, ShowsTheWholeChartWithinTheWindow)
 {
     const FittedCase& fitted = GetParam();
+    std::vector<unsigned char> bytes(fitted.bytes.begin(), fitted.bytes.end());
+    LetterCounts counts = {};
+    CountBeforeEnd(bytes, counts);
+    std::string plain = PlainTextOfChart(counts, fitted.window.columns, fitted.window.rows);
     TerminalRun run = RunInTerminal({WriteFixture(fitted.name, fitted.bytes)}, fitted.window);
-    EXPECT_EQ(run.screen, ExpectedScreen(0, fitted.rows.c_str(), fitted.window.rows));
+    EXPECT_EQ(run.screen, ExpectedScreen(0, plain.c_str(), fitted.window.rows));
     EXPECT_TRUE(run.waitedAtPrompt);
     EXPECT_EQ(run.status, 0);
 }
 
 const FittedCase fittedCharts[] = {
-    {{"SixtyColumns"}, Window(60, 24), "Babz", R"(
- 2|   *
- 1| * *                                               *
- -+ - - - - - - - - - - - - - - - - - - - - - - - - - -
-  | A B C D E F G H I J K L M N O P Q R S T U V W X Y Z
-
-
-
- ..... Press 'ANY' Key To Continue .....)"},
-    {{"FortyColumns"}, Window(40, 24), "Babz", R"(
- 2|  *
- 1| **                       *
- -+ --------------------------
-  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
-
-
-
- ..... Press 'ANY' Key To Continue .....)"},
-    {{"FifteenRows"},
-     Window(100, 15),
-     std::string(45, 'e') + std::string(21, 't'),
-     std::string(FifteenRowChart) + "\n\n" + Prompt},
-    // Eighteen units would fit the grid, not the window: a step of 2.
-    {{"EighteenInFifteenRows"}, Window(100, 15), std::string(18, 'e'), R"(
- 9|             *
- 8|             *
- 7|             *
- 6|             *
- 5|             *
- 4|             *
- 3|             *
- 2|             *
- 1|             *
- -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
-  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
-
- Each * stands for 2 occurrences
-
- ..... Press 'ANY' Key To Continue .....)"},
-    // Narrower than the prompt: it and the legend go on in the row below.
-    {{"ThirtyColumns"}, Window(30, 24), std::string(37, 'e') + "x", R"(
- 8|     *
- 7|     *
- 6|     *
- 5|     *
- 4|     *
- 3|     *
- 2|     *
- 1|     *                  *
- -+ --------------------------
-  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
-
- Each * stands for 5
- occurrences
- ..... Press 'ANY' Key To
- Continue .....)"},
-    {{"ThirtyNineColumnsTwelveRows"}, Window(39, 12), std::string(45, 'e') + "t", R"(
- 5|     *
- 4|     *
- 3|     *
- 2|     *
- 1|     *              *
- -+ --------------------------
-  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
-
- Each * stands for 10 occurrences
-
- ..... Press 'ANY' Key To Continue
- .....)"},
-    {{"ThirtyFiveColumnsFullHeight"}, Window(35, 24), std::string(17, 'q'), R"(
-17|                 *
-16|                 *
-15|                 *
-14|                 *
-13|                 *
-12|                 *
-11|                 *
-10|                 *
- 9|                 *
- 8|                 *
- 7|                 *
- 6|                 *
- 5|                 *
- 4|                 *
- 3|                 *
- 2|                 *
- 1|                 *
- -+ --------------------------
-  | ABCDEFGHIJKLMNOPQRSTUVWXYZ
-
-
-
- ..... Press 'ANY' Key To Continue
- .....)"},
+    {{"SixtyColumns"}, Window(60, 24), "Babz"},
+    {{"FortyColumns"}, Window(40, 24), "Babz"},
+    {{"FifteenRows"}, Window(100, 15), std::string(45, 'e') + std::string(21, 't')},
+    {{"EighteenInFifteenRows"}, Window(100, 15), std::string(18, 'e')},
+    {{"ThirtyColumns"}, Window(30, 24), std::string(37, 'e') + "x"},
+    {{"ThirtyNineColumnsTwelveRows"}, Window(39, 12), std::string(45, 'e') + "t"},
+    {{"ThirtyFiveColumnsFullHeight"}, Window(35, 24), std::string(17, 'q')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FittedChartTest, testing::ValuesIn(fittedCharts), CaseName<FittedCase>);

@@ -1,7 +1,14 @@
 #include "screens.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <sstream>
 #include <vector>
+
+#include "chart/chart.h"
+#include "console/console.h"
+#include "console/lines.h"
 
 namespace {
 
@@ -29,20 +36,6 @@ const char WorkedExampleRows[] = R"( 2|    *
   | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
 )";
 
-const char FifteenRowChart[] = R"( 9|             *
- 8|             *
- 7|             *
- 6|             *
- 5|             *                                            *
- 4|             *                                            *
- 3|             *                                            *
- 2|             *                                            *
- 1|             *                                            *
- -+ -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -
-  | A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X  Y  Z
-
- Each * stands for 5 occurrences)";
-
 std::string ExpectedScreen(int firstRow, const char* rows, int screenRows)
 {
     std::vector<std::string> screen(static_cast<std::size_t>(screenRows));
@@ -68,4 +61,19 @@ std::string ScreenText(const Screen& screen)
     for (int row = 0; row < GridRows; ++row)
         rows.emplace_back(screen.cells[row], RowLength(screen, row));
     return JoinRows(rows);
+}
+
+std::string PlainTextOfChart(const LetterCounts& counts, int columns, int rows)
+{
+    ChartLayout layout = FitLayout(columns, rows);
+    LetterLabels Letters;
+    FillLetterLabels(Letters);
+    auto console = std::make_unique<Console>();
+    OpenMemoryConsole(*console);
+    testing::internal::CaptureStdout();
+    int promptRow = DrawChart(*console, layout, Letters, counts);
+    WriteWithinColumns(*console, layout.columns, PromptColumn, promptRow, Prompt);
+    CloseConsole(*console);
+    std::string text = testing::internal::GetCapturedStdout();
+    return text.substr(0, text.size() - (!text.empty() && text.back() == '\n'));
 }
