@@ -327,7 +327,8 @@ void EndFrame(Console& console)
     SendOutput(state.output);
 }
 
-// The cursor ends beside the text, where a new line would start.
+// A shorter line than the last is padded with blanks over the rest of it,
+// then written again, so that the cursor ends right after the text.
 void ShowStatusLine(Console& console, const char* text)
 {
     ConsoleState& state = console.state;
