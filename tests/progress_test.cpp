@@ -72,13 +72,21 @@ bool ShowsFigureOfForm(const TerminalRun& run, const char* form)
     return false;
 }
 
+// Each screen that shows the text, in the order shown.
+std::vector<std::string> ScreensShowing(const TerminalRun& run, const std::string& text)
+{
+    std::vector<std::string> screens;
+    for (const std::string& screen : run.screensBefore)
+        if (screen.find(text) != std::string::npos)
+            screens.push_back(screen);
+    return screens;
+}
+
 // The first screen shown before the prompt that holds the text, or "".
 std::string ScreenShowing(const TerminalRun& run, const std::string& text)
 {
-    for (const std::string& screen : run.screensBefore)
-        if (screen.find(text) != std::string::npos)
-            return screen;
-    return "";
+    std::vector<std::string> screens = ScreensShowing(run, text);
+    return screens.empty() ? "" : screens.front();
 }
 
 // The run of the same bytes from a file, which ends before anything shows.
@@ -98,16 +106,6 @@ TerminalWindow Dumb()
     TerminalWindow window;
     window.kind = "dumb";
     return window;
-}
-
-// Each screen that shows the text, in the order shown.
-std::vector<std::string> ScreensShowing(const TerminalRun& run, const std::string& text)
-{
-    std::vector<std::string> screens;
-    for (const std::string& screen : run.screensBefore)
-        if (screen.find(text) != std::string::npos)
-            screens.push_back(screen);
-    return screens;
 }
 
 // The first part stays on the screen for three drawings, the later ones
