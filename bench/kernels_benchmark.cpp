@@ -8,8 +8,8 @@
 
 namespace {
 
-// Large enough to leave the L2 cache, as the tally's blocks do.
-constexpr std::size_t TextBytes = 1_MiB;
+// As large as one of the tally's blocks, which stays in the L2 cache.
+constexpr std::size_t TextBytes = 256_KiB;
 
 void CountText(benchmark::State& state, const CountingKernel* kernel)
 {

@@ -149,6 +149,7 @@ const MachineCase machines[] = {
     {{"Ssse3"}, {CpuFeature::Ssse3}, "ssse3"},
     {{"Avx2"}, {CpuFeature::Ssse3, CpuFeature::Avx2}, "avx2"},
     {{"Avx512bw"}, {CpuFeature::Ssse3, CpuFeature::Avx2, CpuFeature::Avx512bw}, "avx512bw"},
+    {{"Avx512vbmi"}, {CpuFeature::Ssse3, CpuFeature::Avx2, CpuFeature::Avx512bw, CpuFeature::Avx512vbmi}, "avx512vbmi"},
 #elif defined(__aarch64__)
     {{"Arm64"}, {CpuFeature::Neon}, "neon"},
 #endif

@@ -20,6 +20,8 @@ bool CpuHas(CpuFeature feature)
         return LETTERCHART_X86_HAS("avx2");
     case CpuFeature::Avx512bw:
         return LETTERCHART_X86_HAS("avx512f") && LETTERCHART_X86_HAS("avx512bw");
+    case CpuFeature::Avx512vbmi:
+        return CpuHas(CpuFeature::Avx512bw) && LETTERCHART_X86_HAS("avx512vbmi");
     case CpuFeature::Neon:
 #if defined(__aarch64__)
         return true;

@@ -4,6 +4,7 @@ namespace {
 
 constexpr CountingKernel Table[] = {
 #if LETTERCHART_X86_KERNELS
+    {"avx512vbmi", CountLettersAvx512vbmi, CpuFeature::Avx512vbmi},
     {"avx512bw", CountLettersAvx512bw, CpuFeature::Avx512bw},
     {"avx2", CountLettersAvx2, CpuFeature::Avx2},
     {"ssse3", CountLettersSsse3, CpuFeature::Ssse3},

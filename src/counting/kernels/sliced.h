@@ -367,7 +367,12 @@ bool CountBatch(const unsigned char* bytes, std::size_t steps, LetterCounts& cou
     return true;
 }
 
-template <typename Simd>
+// The batch's count of a kernel: adds the letters of a batch's steps to
+// counts, or returns false, adding nothing, where the batch holds an
+// EndOfData.
+using BatchCount = bool (*)(const unsigned char* bytes, std::size_t steps, LetterCounts& counts);
+
+template <typename Simd, BatchCount CountBatchOf = CountBatch<Simd>>
 std::size_t CountBySlicing(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
     constexpr std::size_t stepBytes = VectorsPerStep * sizeof(typename Simd::Vector);
@@ -375,7 +380,7 @@ std::size_t CountBySlicing(const unsigned char* bytes, std::size_t length, Lette
     for (std::size_t done = 0; done < steps; done += StepsPerBatch) {
         std::size_t batch = steps - done < StepsPerBatch ? steps - done : StepsPerBatch;
         const unsigned char* start = bytes + done * stepBytes;
-        if (CountBatch<Simd>(start, batch, counts))
+        if (CountBatchOf(start, batch, counts))
             continue;
         // The data ends in this batch, which is counted again up to the end
         // the plain way: it happens once in a file at most.

@@ -7,6 +7,8 @@ enum class CpuFeature {
     Avx2,
     // AVX-512 Foundation and Byte and Word instructions.
     Avx512bw,
+    // Those and the Vector Byte Manipulation Instructions.
+    Avx512vbmi,
     // Advanced SIMD, part of every 64-bit ARM processor.
     Neon,
 };

@@ -38,6 +38,7 @@ using CountingFunction = std::size_t (*)(const unsigned char* bytes, std::size_t
 std::size_t CountLettersPortable(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 std::size_t CountLettersSsse3(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 std::size_t CountLettersAvx2(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
+std::size_t CountLettersAvx512vbmi(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 std::size_t CountLettersAvx512bw(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 std::size_t CountLettersNeon(const unsigned char* bytes, std::size_t length, LetterCounts& counts);
 
