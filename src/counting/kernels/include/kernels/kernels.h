@@ -15,7 +15,7 @@
 //   3. give it its line, with its instruction set's flags, in the table of
 //      src/counting/kernels/CMakeLists.txt;
 //   4. add the processors that have it, and those that lack it, to the
-//      table of simulated processors in tests/kernel_test.cpp;
+//      table of simulated processors in tests/counting/kernels/kernel_test.cpp;
 //   5. name it in the kernel list of bench/kernel_speeds.
 // The tests and the fuzz target set every registered kernel that the
 // processor runs against the portable one by themselves.

@@ -12,7 +12,7 @@
 
 #include "base/sizes.h"
 #include "fixtures.h"
-#include "program.h"
+#include "process.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 # tag among lintian's pedantic ones fails.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
-. "$(dirname "$0")/../scripts/common.sh"
+. "$(dirname "$0")/../../scripts/common.sh"
 build=$1
 hardened=$2
 out=$(mktemp -d)

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "program.h"
+#include "process.h"
+#include "terminal.h"
 
 namespace {
 

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "console/grid.h"
-
-// Runs of the built letterchart, as a user starts it.
+// Runs of the built letterchart, as a user starts it, its output
+// redirected; and what the runs under a terminal share of them.
 struct RedirectedRun {
     int status;
     std::string output;
@@ -106,82 +107,36 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Red
 // others run: what another build's run must match.
 RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redirection& redirection = {});
 
-// A part of the data that the test feeds the program through a pipe, as a
-// slow source would: first the window is resized to the size given (if
-// any) and the keys given are typed, then the bytes go into the pipe, and
-// once so many different screens have shown the text waited for, the next
-// part follows.
-struct FedPart {
-    std::string bytes;
-    std::string thenWaitFor;
-    int resizeColumns = 0;
-    int resizeRows = 0;
-    const char* typed = "";
-    int screensShowingIt = 1;
-};
+// What the runs under a terminal share of the process part.
+using Deadline = std::chrono::steady_clock::time_point;
+// The deadline that guards against a program that hangs.
+Deadline HangDeadline();
 
-struct TerminalWindow {
-    int columns = GridColumns;
-    int rows = GridRows;
-    // Whether the terminal tells the program its size; without, it says 0x0.
-    bool reportsSize = true;
-    // The TERM the program sees; null leaves TERM unset.
-    const char* kind = "xterm-256color";
-    // Typed once the prompt stands whole on a row: Enter, Ctrl-D, or nothing.
-    const char* answer = "\r";
-    // Standard input from /dev/null instead of the terminal (answer nothing).
-    bool inputAtEnd = false;
-    // Standard input from a pipe that holds these bytes instead of the
-    // terminal, which stays the controlling terminal.
-    const char* pipedInput = nullptr;
-    // Typed as soon as the program starts.
-    const char* typed = "";
-    // What the terminal showed before the run, and where its cursor stood.
-    const char* earlier = "";
-    // The terminal does not block the program's reads: they fail at once
-    // while nothing has been typed. The answer then comes WaitingTime after
-    // the program waits for it.
-    bool nonBlocking = false;
-    // Standard input is closed; the terminal stays the controlling one.
-    bool inputClosed = false;
-    // The program runs in a session of its own, with no controlling
-    // terminal, though its standard output is the terminal.
-    bool noControllingTerminal = false;
-    // Once the program has ended, what it left of the typed input is shown
-    // as "left over: N bytes", as a shell would read it next.
-    bool showLeftOver = false;
-    // Standard input from a pipe that the test feeds in these parts, and
-    // closes once the last part's text is shown, unless it is held open
-    // until the program has ended.
-    std::vector<FedPart> fed;
-    bool fedPipeHeldOpen = false;
-    // Set in the program's environment, as NAME=VALUE.
-    std::vector<std::string> environment;
-};
+// Whether every thread of the process and of those it started sleeps, as
+// in a wait for its input or its output; false once it has ended.
+bool Asleep(pid_t pid);
 
-// A terminal full of a shell's earlier text, its cursor in mid-screen.
-extern const char EarlierText[];
+// Waits until the program sleeps, as it does once it waits for the test;
+// false where it ended first, or never slept before the deadline.
+bool WaitUntilAsleep(pid_t pid, Deadline deadline);
 
-struct TerminalRun {
-    int status;
-    // The screen as it stood when the program waited for a key (or, if it
-    // never did, when it ended), as screens.h lays it out.
-    std::string screen;
-    // Every byte the program wrote until then.
-    std::string output;
-    // The screen and the cursor once the program has ended.
-    std::string finalScreen;
-    int finalRow;
-    int finalColumn;
-    // Whether the program waited, asleep, once the prompt stood whole.
-    bool waitedAtPrompt;
-    // For a non-blocking terminal, the CPU time that the wait cost.
-    double cpuSecondsWaiting;
-    // Each screen that differed from the last, as it stood before the
-    // prompt stood whole.
-    std::vector<std::string> screensBefore;
-};
+// Once the program waits, holds it waiting for WaitingTime and returns the
+// CPU time that cost it.
+double CostOfWaiting(pid_t pid);
 
-// Under a pseudo-terminal of the window's size, whose output feeds a
-// terminal emulator.
-TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const TerminalWindow& window = {});
+// The program built beside the tests, or, for a build for another machine,
+// the command that runs that one (named by LETTERCHART_PROGRAM).
+const char* Program();
+
+// The program's argument vector for execv, its last element null.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, const char* program = Program());
+// How the child ended: its exit status, or 128 and the signal's number.
+int ExitStatus(pid_t pid);
+
+// In the child: a file opened as asked, or the end of the child, which
+// must not run the program on the wrong input or output.
+int OpenInChild(const char* path, int flags);
+
+// In the child: a pipe's reading end that holds the bytes, its writing end
+// closed.
+int PipeHolding(const std::string& bytes);

@@ -7,8 +7,9 @@
 
 #include "base/sizes.h"
 #include "fixtures.h"
-#include "program.h"
+#include "process.h"
 #include "screens.h"
+#include "terminal.h"
 
 // A long count shows its work: the chart of the counts so far and how far
 // it has got, until the final chart, which is a fast run's.

@@ -1,18 +1,15 @@
-#include "program.h"
+#include "process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
-#include <pty.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <csignal>
 #include <cstdio>
@@ -23,19 +20,10 @@
 #include <sstream>
 #include <thread>
 
-#include "screens.h"
-
 namespace {
 
 // Only a guard against a program that hangs; a run takes milliseconds.
 constexpr auto HangLimit = std::chrono::seconds(20);
-
-using Deadline = std::chrono::steady_clock::time_point;
-
-Deadline HangDeadline()
-{
-    return std::chrono::steady_clock::now() + HangLimit;
-}
 
 // The milliseconds left until the deadline, for poll.
 int MillisecondsLeft(Deadline deadline)
@@ -75,8 +63,41 @@ std::vector<std::string> StatFields(const std::string& path)
     return after;
 }
 
-// Whether every thread of the process and of those it started sleeps, as
-// in a wait for its input or its output; false once it has ended.
+// The CPU time of the process and of those it started, so far.
+double CpuSeconds(pid_t pid)
+{
+    double ticks = 0;
+    for (const std::string& process : ProcessTree(pid)) {
+        // utime and stime, the 14th and 15th fields.
+        std::vector<std::string> fields = StatFields("/proc/" + process + "/stat");
+        if (fields.size() > 12)
+            ticks += std::stod(fields[11]) + std::stod(fields[12]);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Windows' line ends as Unix writes them; a line end without its CR stands
+// out.
+std::string UnixLineEnds(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            continue;
+        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
+            lines += "[LF without CR]";
+        lines += text[at];
+    }
+    return lines;
+}
+
+} // namespace
+
+Deadline HangDeadline()
+{
+    return std::chrono::steady_clock::now() + HangLimit;
+}
+
 bool Asleep(pid_t pid)
 {
     for (const std::string& process : ProcessTree(pid)) {
@@ -97,21 +118,6 @@ bool Asleep(pid_t pid)
     return true;
 }
 
-// The CPU time of the process and of those it started, so far.
-double CpuSeconds(pid_t pid)
-{
-    double ticks = 0;
-    for (const std::string& process : ProcessTree(pid)) {
-        // utime and stime, the 14th and 15th fields.
-        std::vector<std::string> fields = StatFields("/proc/" + process + "/stat");
-        if (fields.size() > 12)
-            ticks += std::stod(fields[11]) + std::stod(fields[12]);
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Waits until the program sleeps, as it does once it waits for the test;
-// false where it ended first, or never slept before the deadline.
 bool WaitUntilAsleep(pid_t pid, Deadline deadline)
 {
     for (;;) {
@@ -126,8 +132,6 @@ bool WaitUntilAsleep(pid_t pid, Deadline deadline)
     }
 }
 
-// Once the program waits, holds it waiting for WaitingTime and returns the
-// CPU time that cost it.
 double CostOfWaiting(pid_t pid)
 {
     WaitUntilAsleep(pid, HangDeadline());
@@ -136,30 +140,13 @@ double CostOfWaiting(pid_t pid)
     return CpuSeconds(pid) - before;
 }
 
-// The program built beside the tests, or, for a build for another machine,
-// the command that runs that one (named by LETTERCHART_PROGRAM).
 const char* Program()
 {
     const char* program = std::getenv("LETTERCHART_PROGRAM");
     return program != nullptr ? program : LETTERCHART_EXECUTABLE;
 }
 
-// Windows' line ends as Unix writes them; a line end without its CR stands
-// out.
-std::string UnixLineEnds(const std::string& text)
-{
-    std::string lines;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
-            continue;
-        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
-            lines += "[LF without CR]";
-        lines += text[at];
-    }
-    return lines;
-}
-
-std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, const char* program = Program())
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, const char* program)
 {
     std::vector<char*> vector{const_cast<char*>(program)};
     for (const std::string& argument : arguments)
@@ -175,6 +162,29 @@ int ExitStatus(pid_t pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+int OpenInChild(const char* path, int flags)
+{
+    int descriptor = open(path, flags, 0644);
+    if (descriptor < 0) {
+        perror(path);
+        _exit(126);
+    }
+    return descriptor;
+}
+
+int PipeHolding(const std::string& bytes)
+{
+    int ends[2];
+    if (pipe(ends) != 0 || write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        perror("a pipe of the input");
+        _exit(126);
+    }
+    close(ends[1]);
+    return ends[0];
+}
+
+namespace {
 
 void Limit(int resource, std::size_t bytes)
 {
@@ -196,31 +206,6 @@ void HoldToCpus(int cpus)
         }
     }
     sched_setaffinity(0, sizeof held, &held);
-}
-
-// In the child: a file opened as asked, or the end of the child, which
-// must not run the program on the wrong input or output.
-int OpenInChild(const char* path, int flags)
-{
-    int descriptor = open(path, flags, 0644);
-    if (descriptor < 0) {
-        perror(path);
-        _exit(126);
-    }
-    return descriptor;
-}
-
-// In the child: a pipe's reading end that holds the bytes, its writing end
-// closed.
-int PipeHolding(const std::string& bytes)
-{
-    int ends[2];
-    if (pipe(ends) != 0 || write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        perror("a pipe of the input");
-        _exit(126);
-    }
-    close(ends[1]);
-    return ends[0];
 }
 
 // Standard input as the redirection asks, in the child.
@@ -283,104 +268,6 @@ std::size_t Fill(int pipe)
     execv(argv[0], argv.data());
     _exit(127);
 }
-
-std::string TerminalText(VTermScreen* screen, int columns, int rows)
-{
-    std::string text;
-    for (int row = 0; row < rows; ++row) {
-        std::string line;
-        for (int column = 0; column < columns; ++column) {
-            VTermScreenCell cell;
-            vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
-            uint32_t character = cell.chars[0];
-            line += character == 0 ? ' ' : character < 0x80 ? static_cast<char>(character) : '?';
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n";
-    }
-    return text;
-}
-
-// Whether the prompt stands whole on the screen, on its row or broken at
-// blanks over the rows below, as a narrow window has it.
-bool PromptShown(const std::string& screen)
-{
-    std::istringstream rows(screen);
-    std::string row, text;
-    while (std::getline(rows, row))
-        if (!row.empty())
-            text += " " + row.substr(row.find_first_not_of(' '));
-    return text.find(PromptLine) != std::string::npos;
-}
-
-// In the child, once the program has ended with the status: what is left
-// of the typed input, and the status.
-[[noreturn]] void ShowLeftOver(int status)
-{
-    fcntl(0, F_SETFL, O_NONBLOCK);
-    char left[4096];
-    ssize_t length = read(0, left, sizeof left);
-    std::printf("left over: %zd bytes\r\n", length > 0 ? length : 0);
-    std::fflush(stdout);
-    _exit(status);
-}
-
-// Runs the program in a process of its own, as a shell would; the child
-// waits for it, then does what the window asks after it.
-[[noreturn]] void RunAsShellWould(std::vector<char*>& argv, const TerminalWindow& window)
-{
-    pid_t program = fork();
-    if (program == 0) {
-        if (window.noControllingTerminal)
-            setsid();
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = ExitStatus(program);
-    if (window.showLeftOver)
-        ShowLeftOver(status);
-    _exit(status);
-}
-
-// In the child: the terminal's kind, and input from the terminal, from
-// /dev/null, from a pipe or from the test's pipe, then the program.
-[[noreturn]] void StartInTerminal(std::vector<char*>& argv, const TerminalWindow& window, int fedPipe)
-{
-    for (const std::string& variable : window.environment)
-        putenv(const_cast<char*>(variable.c_str()));
-    if (fedPipe >= 0)
-        dup2(fedPipe, 0);
-    if (window.kind != nullptr)
-        setenv("TERM", window.kind, 1);
-    else
-        unsetenv("TERM");
-    if (window.inputAtEnd)
-        dup2(OpenInChild("/dev/null", O_RDONLY), 0);
-    if (window.pipedInput != nullptr)
-        dup2(PipeHolding(window.pipedInput), 0);
-    if (window.nonBlocking)
-        fcntl(0, F_SETFL, O_NONBLOCK);
-    if (window.inputClosed)
-        close(0);
-    if (window.noControllingTerminal || window.showLeftOver)
-        RunAsShellWould(argv, window);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-} // namespace
-
-const char EarlierText[] = "$ ls\r\nbook.txt  notes.txt  letters.txt  a-much-longer-name-that-fills-the-row.txt\r\n"
-                           "$ cat notes.txt\r\nA line, and another, and one more to fill the screen.\r\n"
-                           "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n"
-                           "\x1b[12;30H$ letterchart";
-
-std::vector<std::string> ReadFault(const std::string& fault)
-{
-    return {"LD_PRELOAD=" LETTERCHART_READ_FAULTS, fault};
-}
-
-namespace {
 
 // Writes the bytes to the pipe, which the program reads, until the deadline.
 bool WriteUntil(int pipe, const std::string& bytes, Deadline deadline)
@@ -500,6 +387,11 @@ RedirectedRun RunProgramRedirected(const char* program, const std::vector<std::s
 
 } // namespace
 
+std::vector<std::string> ReadFault(const std::string& fault)
+{
+    return {"LD_PRELOAD=" LETTERCHART_READ_FAULTS, fault};
+}
+
 bool ProgramIsForWindows()
 {
     const char* system = std::getenv("LETTERCHART_PROGRAM_SYSTEM");
@@ -521,160 +413,4 @@ RedirectedRun RunRedirected(const std::vector<std::string>& arguments, const Red
 RedirectedRun RunThisBuild(const std::vector<std::string>& arguments, const Redirection& redirection)
 {
     return RunProgramRedirected(LETTERCHART_EXECUTABLE, arguments, redirection);
-}
-
-namespace {
-
-// The emulator that the pseudo-terminal's output feeds, at the window's
-// size as it stands.
-struct Emulator {
-    VTerm* terminal;
-    VTermScreen* screen;
-    int columns;
-    int rows;
-};
-
-std::string Text(const Emulator& emulator)
-{
-    return TerminalText(emulator.screen, emulator.columns, emulator.rows);
-}
-
-void Resize(Emulator& emulator, int terminal, int columns, int rows)
-{
-    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-    ioctl(terminal, TIOCSWINSZ, &size);
-    vterm_set_size(emulator.terminal, rows, columns);
-    emulator.columns = columns;
-    emulator.rows = rows;
-}
-
-// The test's side of the fed pipe: the parts fed so far.
-struct Feed {
-    const TerminalWindow* window;
-    int pipe;
-    std::size_t fedParts;
-};
-
-void CloseFeed(Feed& feed)
-{
-    if (feed.pipe >= 0)
-        close(feed.pipe);
-    feed.pipe = -1;
-}
-
-// Whether the part's text has been shown on as many different screens as
-// it asks.
-bool ShownEnough(const FedPart& part, const std::vector<std::string>& screens)
-{
-    int showing = 0;
-    for (const std::string& screen : screens)
-        showing += screen.find(part.thenWaitFor) != std::string::npos;
-    return showing >= part.screensShowingIt;
-}
-
-// Feeds the next part, as the screens shown so far call for it; false where
-// what it types or writes cannot go.
-bool FeedOn(Feed& feed, Emulator& emulator, int terminal, const std::vector<std::string>& screens)
-{
-    const std::vector<FedPart>& parts = feed.window->fed;
-    if (feed.pipe < 0 || feed.fedParts == parts.size())
-        return true;
-    if (feed.fedParts > 0 && !ShownEnough(parts[feed.fedParts - 1], screens))
-        return true;
-    const FedPart& part = parts[feed.fedParts++];
-    if (part.resizeColumns > 0)
-        Resize(emulator, terminal, part.resizeColumns, part.resizeRows);
-    std::size_t typed = std::strlen(part.typed);
-    bool sent = (typed == 0 || write(terminal, part.typed, typed) == static_cast<ssize_t>(typed)) &&
-                (part.bytes.empty() ||
-                 write(feed.pipe, part.bytes.data(), part.bytes.size()) == static_cast<ssize_t>(part.bytes.size()));
-    return sent;
-}
-
-// Once the last part's text is shown, the pipe ends, unless it is held.
-void EndFeedWhenShown(Feed& feed, const std::vector<std::string>& screens)
-{
-    const std::vector<FedPart>& parts = feed.window->fed;
-    if (feed.pipe < 0 || feed.window->fedPipeHeldOpen || feed.fedParts < parts.size())
-        return;
-    if (ShownEnough(parts.back(), screens))
-        CloseFeed(feed);
-}
-
-} // namespace
-
-TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const TerminalWindow& window)
-{
-    std::vector<char*> argv = ArgumentVector(arguments);
-    winsize size{};
-    if (window.reportsSize)
-        size = winsize{static_cast<unsigned short>(window.rows), static_cast<unsigned short>(window.columns), 0, 0};
-    int fed[2] = {-1, -1};
-    if (!window.fed.empty() && pipe(fed) != 0)
-        return {-1, "pipe failed", "", "", 0, 0, false, 0, {}};
-    int terminal;
-    pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-    if (pid < 0)
-        return {-1, "forkpty failed", "", "", 0, 0, false, 0, {}};
-    if (pid == 0) {
-        if (fed[1] >= 0)
-            close(fed[1]);
-        StartInTerminal(argv, window, fed[0]);
-    }
-    if (fed[0] >= 0)
-        close(fed[0]);
-    // A program that ended before its data came must not end the test.
-    std::signal(SIGPIPE, SIG_IGN);
-    Feed feed{&window, fed[1], 0};
-
-    Emulator emulator{vterm_new(window.rows, window.columns), nullptr, window.columns, window.rows};
-    vterm_set_utf8(emulator.terminal, 1);
-    emulator.screen = vterm_obtain_screen(emulator.terminal);
-    vterm_screen_reset(emulator.screen, 1);
-    vterm_input_write(emulator.terminal, window.earlier, std::strlen(window.earlier));
-
-    TerminalRun run{-1, "", "", "", 0, 0, false, 0, {}};
-    // What cannot be typed leaves the screen as it stands.
-    bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
-    bool answered = false;
-    Deadline deadline = HangDeadline();
-    while (typed && std::chrono::steady_clock::now() < deadline) {
-        typed = FeedOn(feed, emulator, terminal, run.screensBefore);
-        pollfd ready{terminal, POLLIN, 0};
-        if (poll(&ready, 1, 100) > 0) {
-            char buffer[4096];
-            ssize_t length = read(terminal, buffer, sizeof buffer);
-            if (length <= 0)
-                break;
-            if (!answered)
-                run.output.append(buffer, static_cast<std::size_t>(length));
-            vterm_input_write(emulator.terminal, buffer, static_cast<std::size_t>(length));
-        }
-        std::string shown = Text(emulator);
-        bool promptShown = !answered && PromptShown(shown);
-        if (!answered && !promptShown && (run.screensBefore.empty() || run.screensBefore.back() != shown))
-            run.screensBefore.push_back(shown);
-        EndFeedWhenShown(feed, run.screensBefore);
-        if (promptShown) {
-            run.screen = shown;
-            run.waitedAtPrompt = WaitUntilAsleep(pid, deadline);
-            if (window.nonBlocking)
-                run.cpuSecondsWaiting = CostOfWaiting(pid);
-            std::size_t length = std::strlen(window.answer);
-            answered = length == 0 || write(terminal, window.answer, length) > 0;
-        }
-    }
-    if (!answered)
-        run.screen = Text(emulator);
-    run.finalScreen = Text(emulator);
-    VTermPos cursor;
-    vterm_state_get_cursorpos(vterm_obtain_state(emulator.terminal), &cursor);
-    run.finalRow = cursor.row;
-    run.finalColumn = cursor.col;
-    CloseFeed(feed);
-    kill(pid, SIGKILL);
-    run.status = ExitStatus(pid);
-    close(terminal);
-    vterm_free(emulator.terminal);
-    return run;
 }

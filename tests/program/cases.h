@@ -1,0 +1,28 @@
+#pragma once
+
+// What the program's end-to-end tests share: the windows they run it in,
+// input from a file, and the screen of the worked example.
+
+#include <string>
+
+#include "console/grid.h"
+#include "fixtures.h"
+#include "process.h"
+#include "screens.h"
+#include "terminal.h"
+
+inline const std::string Prompt = PromptLine;
+
+// The worked example on the grid, and the prompt on its row, in a window
+// of so many rows.
+std::string WorkedExampleScreen(int rows = GridRows);
+
+struct WindowCase : NamedCase {
+    TerminalWindow window;
+};
+
+TerminalWindow Window(int columns, int rows, const char* kind = "xterm-256color");
+TerminalWindow WithEarlierText(TerminalWindow window);
+
+// Standard input from the file, from the offset on.
+Redirection InputFrom(const std::string& path, long offset = 0);

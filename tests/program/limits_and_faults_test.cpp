@@ -1,0 +1,313 @@
+// The program under limits of stack, address space, threads and file size,
+// and where reads and writes fail.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/sizes.h"
+#include "cases.h"
+#include "fixtures.h"
+#include "process.h"
+#include "screens.h"
+
+namespace {
+
+// A file that several threads read, and its chart as a run without limits
+// draws it.
+struct LargeFile {
+    std::string path;
+    std::string chart;
+};
+
+const LargeFile& Large()
+{
+    static const LargeFile large = [] {
+        std::vector<unsigned char> bytes = MixedBytesEndingAt(20_MiB, 23, {});
+        std::string path = WriteFixture("limits", std::string(bytes.begin(), bytes.end()));
+        return LargeFile{path, RunRedirected({path}).output};
+    }();
+    return large;
+}
+
+// Under a limit on memory, the chart that the run draws without it and
+// status 0, or message 4 and status 1: never a signal.
+testing::AssertionResult ChartOrWantOfMemory(const RedirectedRun& run, const std::string& path,
+                                             const std::string& chart)
+{
+    if (run.status == 0 && run.output == chart)
+        return testing::AssertionSuccess();
+    if (run.status == 1 && run.output == "ERROR (No. 4): File (" + path + ") Could Not Be Read: Not Enough Memory\n")
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "status " << run.status << ", output " << run.output.substr(0, 200);
+}
+
+class LimitTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(LETTERCHART_SANITIZED)
+        GTEST_SKIP() << "the sanitizers' own memory does not fit such limits";
+#endif
+    }
+};
+
+// The smallest stack limit, in steps of a page, under which the program
+// charts (or cat copies) the file, its addresses fixed.
+std::size_t SmallestStackKiB(Redirection redirection, const std::string& path)
+{
+    redirection.fixedAddresses = true;
+    for (std::size_t kib = 4; kib <= 1024; kib += 4) {
+        redirection.stackBytes = kib * 1_KiB;
+        if (RunRedirected({path}, redirection).status == 0)
+            return kib;
+    }
+    return 0;
+}
+
+// The first thread's stack holds the arguments and the environment, and,
+// where the system places it at random, up to a few KiB more: with the
+// addresses fixed, a limit works every time or never. The program needs no
+// more of it than cat does with 8 KiB more environment, for a small file
+// and for one that several threads read.
+TEST_F(LimitTest, NeedsNoMoreStackThanCatWithEightKiBMoreEnvironment)
+{
+    std::string small = WriteFixture("small_stack", "Bab");
+    Redirection cat;
+    cat.program = "/bin/cat";
+    cat.environment = {"LETTERCHART_PADDING=" + std::string(8_KiB, 'x')};
+    std::size_t kib = SmallestStackKiB(cat, small);
+    ASSERT_GT(kib, 0u);
+    Redirection redirection;
+    redirection.fixedAddresses = true;
+    redirection.stackBytes = kib * 1_KiB;
+    RedirectedRun chart = RunRedirected({small}, redirection);
+    EXPECT_EQ(chart.output, WorkedExampleRows) << kib << " KiB";
+    EXPECT_EQ(chart.status, 0) << kib << " KiB";
+    RedirectedRun large = RunRedirected({Large().path}, redirection);
+    EXPECT_EQ(large.output, Large().chart) << kib << " KiB";
+    EXPECT_EQ(large.status, 0) << kib << " KiB";
+}
+
+// From a limit too small to load the program up to one where every thread
+// gets its stack and its block, every few pages: threads and blocks that
+// cannot be had mean fewer threads.
+TEST_F(LimitTest, DrawsTheChartOrSaysSoUnderEveryAddressSpaceLimit)
+{
+    int charts = 0;
+    for (std::size_t kib = 2048; kib <= 12_MiB / 1_KiB; kib += 36) {
+        Redirection redirection;
+        redirection.addressSpaceBytes = kib * 1_KiB;
+        RedirectedRun run = RunRedirected({Large().path}, redirection);
+        // Too small a space to load the program at all.
+        if (run.status == 127 && run.output.empty())
+            continue;
+        EXPECT_TRUE(ChartOrWantOfMemory(run, Large().path, Large().chart)) << kib << " KiB";
+        charts += run.status == 0;
+    }
+    EXPECT_GT(charts, 0);
+}
+
+TEST_F(LimitTest, CountsOnOneThreadWhenThreadsAreRefused)
+{
+    Redirection redirection;
+    redirection.threadsRefused = true;
+    RedirectedRun run = RunRedirected({Large().path}, redirection);
+    if (run.status == NotStarted)
+        GTEST_SKIP() << "no user here may run the program with a single process";
+    EXPECT_EQ(run.output, Large().chart);
+    EXPECT_EQ(run.status, 0);
+}
+
+// Reads that fail as a failing disk or file system fails them. A read that
+// fails is narrowed down to the byte that fails, so that every byte before
+// it is read: a 0x1A before that byte ends the data, and the chart is the
+// same on every number of CPUs.
+constexpr std::size_t FaultyFileBytes = 20_MiB;
+
+struct ReadFaultCase : NamedCase {
+    // Where the data ends, at its one 0x1A (none where it is beyond the
+    // file) or, where the fault ends it, at that byte.
+    std::size_t end;
+    std::string fault;
+    // The data comes on standard input.
+    bool onStandardInput = false;
+    bool endMarked = true;
+    std::size_t bytes = FaultyFileBytes;
+};
+
+class ReadFaultTest : public ReadShimmedTest, public testing::WithParamInterface<ReadFaultCase> {};
+
+TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
+{
+    const ReadFaultCase& fault = GetParam();
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(fault.bytes, 31, {});
+    std::string data(bytes.begin(), bytes.end());
+    bool ends = fault.end < data.size();
+    if (ends && fault.endMarked)
+        data[fault.end] = '\x1a';
+    std::string path = WriteFixture(fault.name, data);
+    std::string named = fault.onStandardInput ? "-" : path;
+    std::string expected =
+        ends ? RunRedirected({WriteFixture(std::string(fault.name) + "_up_to_end", data.substr(0, fault.end))}).output
+             : "ERROR (No. 3): File (" + named + ") Could Not Be Read\n";
+    Redirection redirection = fault.onStandardInput ? InputFrom(path) : Redirection{};
+    redirection.environment = ReadFault(fault.fault);
+    for (int cpus : {1, 2, 3, 4, 8, 9, 11, 15}) {
+        redirection.cpus = cpus;
+        RedirectedRun run = RunRedirected({named}, redirection);
+        EXPECT_EQ(run.output, expected) << cpus << " CPUs";
+        EXPECT_EQ(run.status, ends ? 0 : 1) << cpus << " CPUs";
+    }
+}
+
+std::string FaultAt(std::size_t byte)
+{
+    return "LETTERCHART_FAULT_AT=" + std::to_string(byte);
+}
+
+std::string EmptyAt(std::size_t byte)
+{
+    return "LETTERCHART_FAULT_EMPTY_AT=" + std::to_string(byte);
+}
+
+constexpr std::size_t NoEnd = SIZE_MAX;
+
+const ReadFaultCase readFaults[] = {
+    {{"EndJustBeforeTheFault"}, 9 * 1048576 + 70000, FaultAt(9 * 1048576 + 70001)},
+    {{"EndInTheFaultsBlock"}, 9 * 1048576 + 3, FaultAt(9 * 1048576 + 200000)},
+    {{"EndInAChunkBeforeTheFault"}, 4 * 1048576 + 3, FaultAt(13 * 1048576 + 5)},
+    {{"FaultBeforeAnyEnd"}, NoEnd, FaultAt(13 * 1048576 + 5)},
+    {{"FaultAtTheFirstByte"}, NoEnd, FaultAt(0)},
+    {{"FaultOnStandardInput"}, NoEnd, FaultAt(7 * 1048576), true},
+    {{"EndBeforeAFaultOnStandardInput"}, 7 * 1048576 - 1, FaultAt(7 * 1048576), true},
+    // Read in turn, as a small file is.
+    {{"EndJustBeforeTheFaultInASmallFile"}, 1000, FaultAt(1001), false, true, 1_MiB},
+    // EAGAIN from a regular file, which no wait makes ready.
+    {{"AgainOnARegularFile"}, NoEnd, "LETTERCHART_FAULT_AGAIN=1"},
+    {{"AgainOnStandardInput"}, NoEnd, "LETTERCHART_FAULT_AGAIN=1", true},
+    // A read that gives nothing before the file's end ends the data there.
+    {{"EmptyReadInAMiddleChunk"}, 9 * 1048576 + 5, EmptyAt(9 * 1048576 + 5), false, false},
+    {{"EmptyReadAtAChunksStart"}, 9 * 1048576, EmptyAt(9 * 1048576), false, false},
+    {{"EmptyReadOnStandardInput"}, 9 * 1048576 + 5, EmptyAt(9 * 1048576 + 5), true, false},
+    {{"EmptyReadInASmallFile"}, 1000, EmptyAt(1000), false, false, 1_MiB},
+    // A file system that refuses to read by position: read in turn.
+    {{"PositionedReadsInvalid"}, 5 * 1048576, "LETTERCHART_FAULT_POSITIONED=" + std::to_string(EINVAL)},
+    {{"PositionedReadsNotSeekable"}, 5 * 1048576, "LETTERCHART_FAULT_POSITIONED=" + std::to_string(ESPIPE)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), CaseName<ReadFaultCase>);
+
+// How the program reads a regular file, as the read shim logs it: a line
+// for each call that asks for pages, each positioned read and each thread
+// started; and what it does where the shim refuses it memory.
+class ReadShimTest : public ReadShimmedTest {
+protected:
+    static std::vector<std::string> LoggedCalls(const std::string& path, int cpus, const char* call)
+    {
+        std::string log = WriteFixture(std::string("read_log_") + call, "");
+        Redirection redirection;
+        redirection.environment = ReadFault("LETTERCHART_FAULT_LOG=" + log);
+        redirection.cpus = cpus;
+        EXPECT_EQ(RunRedirected({path}, redirection).status, 0);
+        std::ifstream lines(log);
+        std::vector<std::string> threads;
+        for (std::string name, thread; lines >> name >> thread;)
+            if (name == call)
+                threads.push_back(thread);
+        return threads;
+    }
+};
+
+// A file in the page cache needs no fetching: not one call asks for it.
+TEST_F(ReadShimTest, AsksForNoPagesOfACachedFile)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(20_MiB, 41, {});
+    std::string path = WriteFixture("cached", std::string(bytes.begin(), bytes.end()));
+    int descriptor = open(path.c_str(), O_RDONLY);
+    unsigned char byte;
+    iovec into{&byte, 1};
+    bool tells = preadv2(descriptor, &into, 1, 0, RWF_NOWAIT) == 1;
+    close(descriptor);
+    if (!tells)
+        GTEST_SKIP() << "this file system does not tell whether a page is cached";
+    EXPECT_EQ(LoggedCalls(path, 4, "fadvise").size(), 0u);
+}
+
+// Not even the smallest block for reading in turn: message 4, at every CPU
+// count.
+TEST_F(ReadShimTest, SaysSoWhereNoBlockCanBeHad)
+{
+    std::string path = WriteFixture("no_memory", std::string(10000000, 'e'));
+    Redirection redirection;
+    redirection.environment = ReadFault("LETTERCHART_FAULT_NO_MEMORY=1");
+    for (int cpus : {1, 4}) {
+        redirection.cpus = cpus;
+        RedirectedRun run = RunRedirected({path}, redirection);
+        EXPECT_EQ(run.output, "ERROR (No. 4): File (" + path + ") Could Not Be Read: Not Enough Memory\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// Where no block larger than the least, 4 KiB, can be had, the file is
+// read in turn in blocks of 4 KiB, on one CPU and on several.
+TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(10000000, 43, {});
+    std::string path = WriteFixture("least_block", std::string(bytes.begin(), bytes.end()));
+    RedirectedRun expected = RunRedirected({path});
+    Redirection redirection;
+    redirection.environment = ReadFault("LETTERCHART_FAULT_LARGEST_BLOCK=" + std::to_string(4_KiB));
+    for (int cpus : {1, 4}) {
+        redirection.cpus = cpus;
+        RedirectedRun run = RunRedirected({path}, redirection);
+        EXPECT_EQ(run.output, expected.output) << cpus << " CPUs";
+        EXPECT_EQ(run.status, 0) << cpus << " CPUs";
+    }
+}
+
+// Two threads read a file of 10 MB on one CPU: the count's own, and one
+// reader beside it.
+TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
+{
+    std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
+    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);
+    EXPECT_GT(LoggedCalls(path, 1, "pread").size(), 0u);
+}
+
+// A write that fails ends the run with status 1 and says why, also where a
+// limit on the file's size would end it by a signal.
+struct WriteFailureCase : NamedCase {
+    std::string outputPath;
+    bool noFileSize;
+    std::string reason;
+};
+
+class WriteFailureTest : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailureTest, EndsWithStatusOneAndSaysWhy)
+{
+    Redirection redirection;
+    redirection.outputPath = GetParam().outputPath.c_str();
+    redirection.noFileSize = GetParam().noFileSize;
+    RedirectedRun run = RunRedirected({WriteFixture("to_write", "Bab")}, redirection);
+    EXPECT_EQ(run.errors, "letterchart: write error: " + GetParam().reason + "\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+const WriteFailureCase writeFailures[] = {
+    {{"FullDisk"}, "/dev/full", false, "No space left on device"},
+    {{"FileSizeLimit"}, WriteFixture("size_limited", ""), true, "File too large"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureTest, testing::ValuesIn(writeFailures), CaseName<WriteFailureCase>);
+
+} // namespace
