@@ -12,7 +12,7 @@
 //   LETTERCHART_FAULT_AGAIN=1  every read fails with EAGAIN, as a file
 //                              system may answer however long one waits;
 //   LETTERCHART_FAULT_NO_MEMORY=1  no page-aligned block can be had
-//                              (posix_memalign), as under a tight limit;
+//                              (an anonymous mmap), as under a tight limit;
 //   LETTERCHART_FAULT_LARGEST_BLOCK=N  no page-aligned block of more than N
 //                              bytes can be had;
 //   LETTERCHART_FAULT_DELAY=MS every read takes MS milliseconds more, as
@@ -28,6 +28,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -122,6 +123,24 @@ ssize_t PositionedVector(const char* name, int descriptor, const iovec* vector, 
     return Next<ssize_t (*)(int, const iovec*, int, off_t, int)>(name)(descriptor, vector, count, offset, flags);
 }
 
+// A mapping as the program asks for it, but where it is one of the
+// program's page-aligned blocks (anonymous, not a thread's stack) that the
+// faults refuse.
+template <typename Offset>
+void* MapUnlessRefused(const char* name, void* address, std::size_t bytes, int protection, int flags, int descriptor,
+                       Offset offset)
+{
+    const char* largest = std::getenv("LETTERCHART_FAULT_LARGEST_BLOCK");
+    bool block = (flags & MAP_ANONYMOUS) != 0 && (flags & MAP_STACK) == 0;
+    if (block && (std::getenv("LETTERCHART_FAULT_NO_MEMORY") != nullptr ||
+                  (largest != nullptr && bytes > static_cast<std::size_t>(std::atoll(largest))))) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    return Next<void* (*)(void*, std::size_t, int, int, int, Offset)>(name)(address, bytes, protection, flags,
+                                                                            descriptor, offset);
+}
+
 } // namespace
 
 extern "C" {
@@ -176,12 +195,13 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*
         thread, attributes, start, argument);
 }
 
-int posix_memalign(void** memory, std::size_t alignment, std::size_t bytes)
+void* mmap(void* address, std::size_t bytes, int protection, int flags, int descriptor, off_t offset)
 {
-    const char* largest = std::getenv("LETTERCHART_FAULT_LARGEST_BLOCK");
-    if (std::getenv("LETTERCHART_FAULT_NO_MEMORY") != nullptr ||
-        (largest != nullptr && bytes > static_cast<std::size_t>(std::atoll(largest))))
-        return ENOMEM;
-    return Next<int (*)(void**, std::size_t, std::size_t)>("posix_memalign")(memory, alignment, bytes);
+    return MapUnlessRefused("mmap", address, bytes, protection, flags, descriptor, offset);
+}
+
+void* mmap64(void* address, std::size_t bytes, int protection, int flags, int descriptor, off64_t offset)
+{
+    return MapUnlessRefused("mmap64", address, bytes, protection, flags, descriptor, offset);
 }
 }

@@ -1,21 +1,17 @@
 #include "platform/memory.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
-#include "base/sizes.h"
+#include <sys/mman.h>
 
 Pages AllocatePages(std::size_t bytes)
 {
-    long page = sysconf(_SC_PAGESIZE);
-    void* pages = nullptr;
-    if (posix_memalign(&pages, page > 0 ? static_cast<std::size_t>(page) : 4_KiB, bytes) != 0)
-        return nullptr;
-    return Pages(static_cast<unsigned char*>(pages));
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return Pages(nullptr, PagesFreer{0});
+    return Pages(static_cast<unsigned char*>(pages), PagesFreer{bytes});
 }
 
-void FreePages(unsigned char* pages) noexcept
+void FreePages(unsigned char* pages, std::size_t bytes) noexcept
 {
-    std::free(pages);
+    if (pages != nullptr)
+        munmap(pages, bytes);
 }
