@@ -81,8 +81,8 @@ struct Redirection {
 // the manual page.
 bool ProgramIsForWindows();
 
-// The environment that loads tests/read_faults.cpp into the program, with
-// the fault given (NAME=VALUE, as that file names them).
+// The environment that loads read_faults.cpp into the program, with the
+// fault given (NAME=VALUE, as that file names them).
 std::vector<std::string> ReadFault(const std::string& fault);
 
 // A test whose runs load the read shim (ReadFault) into the program: a
