@@ -22,6 +22,7 @@ struct Avx2 : TwoInputLogic<Avx2> {
     static bool HasZero(Vector v) { return _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())) != 0; }
     static Vector TableIndex(Vector v) { return _mm256_adds_epu8(v, Splat(0x70)); }
     static Vector Lookup(Vector table, Vector index) { return _mm256_shuffle_epi8(table, index); }
+    using NibbleSums = SadNibbleSums<Avx2>;
     static Vector Sad(Vector v) { return _mm256_sad_epu8(v, _mm256_setzero_si256()); }
     static Vector Add64(Vector a, Vector b) { return _mm256_add_epi64(a, b); }
     static std::uint64_t Sum64(Vector v)

@@ -20,6 +20,7 @@ struct Avx512bw : Avx512 {
     static bool HasZero(Vector v) { return _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512()) != 0; }
     static Vector TableIndex(Vector v) { return _mm512_adds_epu8(v, Splat(0x70)); }
     static Vector Lookup(Vector table, Vector index) { return _mm512_shuffle_epi8(table, index); }
+    using NibbleSums = SadNibbleSums<Avx512bw>;
 };
 
 } // namespace

@@ -13,7 +13,10 @@
 //   or more, which the shuffle turns into 0);
 //   Lookup(table, index);
 //   Sad(v): the sums of the bytes of each 64-bit lane, in that lane;
-//   Add64 (64-bit lanes); Sum64(v), the sum of the 64-bit lanes.
+//   Add64 (64-bit lanes); Sum64(v), the sum of the 64-bit lanes;
+//   NibbleSums: what sums the nibbles in which y and z are counted, with
+//   Add(nibbles) and AddTo(counts) (SadNibbleSums below, or the kernel's
+//   own).
 // Everything stays internal to the including file, so that code built for one
 // instruction set is never merged with another's.
 //
@@ -160,6 +163,27 @@ struct FirstPlanes {
     void CountNibbles() {}
 };
 
+// The sums of the nibbles in which y and z are counted, by Sad: per 64-bit
+// lane, the sum of every y and 16 times every z, and the sum of 16 times
+// every z.
+template <typename Simd>
+struct SadNibbleSums {
+    typename Simd::Vector yz = Simd::Splat(0);
+    typename Simd::Vector zTimes16 = Simd::Splat(0);
+
+    LETTERCHART_INLINE void Add(typename Simd::Vector nibbles)
+    {
+        yz = Simd::Add64(yz, Simd::Sad(nibbles));
+        zTimes16 = Simd::Add64(zTimes16, Simd::Sad(Simd::And(nibbles, Simd::Splat(static_cast<char>(0xF0)))));
+    }
+    void AddTo(LetterCounts& counts) const
+    {
+        auto z = static_cast<std::int64_t>(Simd::Sum64(zTimes16));
+        counts['y' - 'a'] += static_cast<std::int64_t>(Simd::Sum64(yz)) - z;
+        counts['z' - 'a'] += z / 16;
+    }
+};
+
 // The bits of q-x, and beside them y and z counted in the nibbles of a byte;
 // and, as it reads, whether the data holds an EndOfData: a zero byte in
 // ends.
@@ -170,10 +194,7 @@ struct LastPlane {
     typename Simd::Vector table;
     typename Simd::Vector yzTable;
     typename Simd::Vector nibbles;
-    // Per 64-bit lane: the sum of every y and 16 times every z; the sum of
-    // 16 times every z.
-    typename Simd::Vector yzSums;
-    typename Simd::Vector zSums;
+    typename Simd::NibbleSums sums;
     typename Simd::Vector ends;
 
     LETTERCHART_INLINE PlaneBits<Simd, Planes> Bits(int index)
@@ -186,8 +207,7 @@ struct LastPlane {
     }
     LETTERCHART_INLINE void CountNibbles()
     {
-        yzSums = Simd::Add64(yzSums, Simd::Sad(nibbles));
-        zSums = Simd::Add64(zSums, Simd::Sad(Simd::And(nibbles, Simd::Splat(static_cast<char>(0xF0)))));
+        sums.Add(nibbles);
         nibbles = Simd::Splat(0);
     }
 };
@@ -349,8 +369,7 @@ bool CountBatch(const unsigned char* bytes, std::size_t steps, LetterCounts& cou
     alignas(16) unsigned char yz[16] = {};
     yz['y' - 'q'] = CountY;
     yz['z' - 'q'] = CountZ;
-    LastPlane<Simd> last{bytes,          PlaneTable<Simd>(0), Simd::Table(yz), Simd::Splat(0),
-                         Simd::Splat(0), Simd::Splat(0),      Simd::Splat(-1)};
+    LastPlane<Simd> last{bytes, PlaneTable<Simd>(0), Simd::Table(yz), Simd::Splat(0), {}, Simd::Splat(-1)};
     PlaneCounts<Simd, 1> lastCounts;
     CountSteps(last, lastCounts, bytes, steps);
     if (Simd::HasZero(last.ends))
@@ -361,9 +380,7 @@ bool CountBatch(const unsigned char* bytes, std::size_t steps, LetterCounts& cou
     AddPlaneTotals(firstCounts, 0, 'a' - 'a', counts);
     AddPlaneTotals(firstCounts, 1, 'i' - 'a', counts);
     AddPlaneTotals(lastCounts, 0, 'q' - 'a', counts);
-    std::int64_t zTimes16 = static_cast<std::int64_t>(Simd::Sum64(last.zSums));
-    counts['y' - 'a'] += static_cast<std::int64_t>(Simd::Sum64(last.yzSums)) - zTimes16;
-    counts['z' - 'a'] += zTimes16 / 16;
+    last.sums.AddTo(counts);
     return true;
 }
 

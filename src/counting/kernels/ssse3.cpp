@@ -19,6 +19,7 @@ struct Ssse3 : TwoInputLogic<Ssse3> {
     static bool HasZero(Vector v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0; }
     static Vector TableIndex(Vector v) { return _mm_adds_epu8(v, Splat(0x70)); }
     static Vector Lookup(Vector table, Vector index) { return _mm_shuffle_epi8(table, index); }
+    using NibbleSums = SadNibbleSums<Ssse3>;
     static Vector Sad(Vector v) { return _mm_sad_epu8(v, _mm_setzero_si128()); }
     static Vector Add64(Vector a, Vector b) { return _mm_add_epi64(a, b); }
     static std::uint64_t Sum64(Vector v)
