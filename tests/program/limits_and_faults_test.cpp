@@ -207,23 +207,34 @@ const ReadFaultCase readFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), CaseName<ReadFaultCase>);
 
 // How the program reads a regular file, as the read shim logs it: a line
-// for each call that asks for pages, each positioned read and each thread
-// started; and what it does where the shim refuses it memory.
+// for each call that asks for pages, each read and each thread started;
+// and what it does where the shim refuses it memory.
+struct LoggedCall {
+    std::string thread;
+    long long offset;
+    std::size_t length;
+};
+
 class ReadShimTest : public ReadShimmedTest {
 protected:
-    static std::vector<std::string> LoggedCalls(const std::string& path, int cpus, const char* call)
+    // The calls of the name given in a run with the faults given, which
+    // ends with the status given.
+    static std::vector<LoggedCall> LoggedCalls(const std::string& path, int cpus, const char* call,
+                                               std::vector<std::string> faults = {}, int status = 0)
     {
         std::string log = WriteFixture(std::string("read_log_") + call, "");
         Redirection redirection;
         redirection.environment = ReadFault("LETTERCHART_FAULT_LOG=" + log);
+        redirection.environment.insert(redirection.environment.end(), faults.begin(), faults.end());
         redirection.cpus = cpus;
-        EXPECT_EQ(RunRedirected({path}, redirection).status, 0);
+        EXPECT_EQ(RunRedirected({path}, redirection).status, status);
         std::ifstream lines(log);
-        std::vector<std::string> threads;
-        for (std::string name, thread; lines >> name >> thread;)
+        std::vector<LoggedCall> calls;
+        std::string name;
+        for (LoggedCall logged; lines >> name >> logged.thread >> logged.offset >> logged.length;)
             if (name == call)
-                threads.push_back(thread);
-        return threads;
+                calls.push_back(logged);
+        return calls;
     }
 };
 
@@ -281,6 +292,31 @@ TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
     std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
     EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);
     EXPECT_GT(LoggedCalls(path, 1, "pread").size(), 0u);
+}
+
+// A fault at a file's last byte is narrowed down to the byte in at most two
+// reads for each halving of the block (256 KiB, 18 halvings), not in one
+// for each stretch of the block before it: read in turn, and read by
+// position in chunks.
+TEST_F(ReadShimTest, NarrowsAFaultInAFewReadsForEachHalvingOfTheBlock)
+{
+    struct NarrowingCase {
+        std::size_t size;
+        int cpus;
+        const char* call;
+    };
+    constexpr std::size_t Block = 256_KiB;
+    constexpr int MostReadsAtTheFault = 2 * 18;
+    for (NarrowingCase narrowing : {NarrowingCase{3_MiB, 1, "read"}, NarrowingCase{24_MiB, 4, "pread"}}) {
+        std::string path = WriteFixture("fault_at_the_end", std::string(narrowing.size, 'e'));
+        long long lastBlock = static_cast<long long>(narrowing.size - Block);
+        int atTheFault = 0;
+        for (const LoggedCall& read :
+             LoggedCalls(path, narrowing.cpus, narrowing.call, {FaultAt(narrowing.size - 1)}, 1))
+            atTheFault += read.offset + static_cast<long long>(read.length) > lastBlock;
+        EXPECT_GT(atTheFault, 0) << narrowing.call;
+        EXPECT_LE(atTheFault, MostReadsAtTheFault) << narrowing.call;
+    }
 }
 
 // A write that fails ends the run with status 1 and says why, also where a

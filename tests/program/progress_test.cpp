@@ -206,17 +206,20 @@ TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
 }
 
 // A read that fails after the count was shown: the message on a cleared
-// screen, as after a fast run. The failed read is narrowed down to the
-// byte in some twenty reads, each slow.
+// screen, as after a fast run of the same fault (where a long path wraps
+// the message, it wraps alike). The fault stands in the ninth chunk, which
+// no reader starts before two slow rounds of chunks.
 TEST_F(SlowFileTest, ClearsWhatWasShownForAMessage)
 {
     std::string path = WriteFixture("slow_fault", std::string(16_MiB, 'e'));
     TerminalWindow window;
-    window.environment = ReadFault("LETTERCHART_FAULT_DELAY=40");
-    window.environment.push_back("LETTERCHART_FAULT_AT=" + std::to_string(3_MiB));
+    window.environment = ReadFault("LETTERCHART_FAULT_AT=" + std::to_string(8_MiB + 1));
+    TerminalRun fast = RunInTerminal({path}, window);
+    window.environment.push_back("LETTERCHART_FAULT_DELAY=100");
     TerminalRun run = RunInTerminal({path}, window);
     ASSERT_NE(ScreenShowing(run, " of 16.0 MiB ("), "") << "nothing shown while counting";
-    EXPECT_EQ(run.finalScreen, ExpectedScreen(0, ("ERROR (No. 3): File (" + path + ") Could Not Be Read").c_str()));
+    EXPECT_NE(fast.finalScreen.find("ERROR (No. 3): File ("), std::string::npos) << fast.finalScreen;
+    EXPECT_EQ(run.finalScreen, fast.finalScreen);
     EXPECT_EQ(run.status, 1);
 }
 

@@ -19,9 +19,10 @@
 //                              from a slow disk or a network.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
 // for each call that asks the system to fetch a file's pages ("fadvise"),
-// for each positioned read ("pread") and for each thread started
-// ("thread"), with the thread that made the call, so that a test sees how
-// the program reads.
+// for each read of a regular file, positioned ("pread") or not ("read"),
+// and for each thread started ("thread"), with the thread that made the
+// call and, for a read, its offset in the file and its length, so that a
+// test sees how the program reads.
 // The shim defines the calls of 32-bit offsets and those of 64-bit ones by
 // their own names, whatever offsets the build asks for.
 #undef _FILE_OFFSET_BITS
@@ -80,13 +81,14 @@ std::size_t LengthGiven(int descriptor, off_t offset, std::size_t length)
     return offset <= end && end - offset < static_cast<off_t>(length) ? static_cast<std::size_t>(end - offset) : length;
 }
 
-void Log(const char* what)
+void Log(const char* what, off_t offset = 0, std::size_t bytes = 0)
 {
     const char* path = std::getenv("LETTERCHART_FAULT_LOG");
     if (path == nullptr)
         return;
-    char line[64];
-    int length = std::snprintf(line, sizeof line, "%s %ld\n", what, static_cast<long>(gettid()));
+    char line[96];
+    int length = std::snprintf(line, sizeof line, "%s %ld %lld %zu\n", what, static_cast<long>(gettid()),
+                               static_cast<long long>(offset), bytes);
     int log = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (log >= 0 && write(log, line, static_cast<std::size_t>(length)) < 0)
         std::perror(path);
@@ -102,7 +104,7 @@ Function Next(const char* name)
 
 ssize_t Positioned(const char* name, int descriptor, void* buffer, std::size_t length, off_t offset)
 {
-    Log("pread");
+    Log("pread", offset, length);
     if (int error = FaultOf(descriptor, offset, length, true)) {
         errno = error;
         return -1;
@@ -148,6 +150,8 @@ extern "C" {
 ssize_t read(int descriptor, void* buffer, std::size_t length)
 {
     off_t offset = lseek(descriptor, 0, SEEK_CUR);
+    if (IsRegularFile(descriptor))
+        Log("read", offset, length);
     if (int error = FaultOf(descriptor, offset, length, false)) {
         errno = error;
         return -1;
