@@ -1,8 +1,8 @@
 #include "progress.h"
 
 #include "console/lines.h"
+#include "liveview/figure.h"
 #include "platform/interrupt.h"
-#include "progress_line.h"
 
 namespace {
 
