@@ -10,6 +10,8 @@
 #include "counting/tally.h"
 #include "kernels/kernels.h"
 #include "platform/command_line.h"
+#include "platform/input_file.h"
+#include "platform/signals.h"
 #include "progress.h"
 
 namespace {
@@ -84,11 +86,13 @@ int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& pro
     LetterCounts Counter;
     FillLetterLabels(Letters);
     ClearLetterCounts(Counter);
-    ProgressView view{&console, &Letters, {}, false, false, {}, 0};
+    ProgressView view{};
+    view.console = &console;
+    view.Letters = &Letters;
+    view.dataTyped = IsStandardInput(arguments.path) && StandardInputIsTerminal();
     TallyOutcome outcome = Tally(arguments.path, Counter, view);
     EndProgress(view);
-    if (outcome != TallyOutcome::Counted && view.shown)
-        ClearScreen(console);
+    ClearWhatWasShown(view);
     switch (outcome) {
     case TallyOutcome::NotOpened:
         return ReportFileError(console, 2, arguments.path, "Not Found");
@@ -101,7 +105,7 @@ int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& pro
     }
     FollowWindow(console);
     prompt = PlaceInWindow(console);
-    prompt.row = DrawFinalChart(view, prompt.layout, Counter);
+    prompt.row = DrawChart(console, prompt.layout, Letters, Counter);
     return 0;
 }
 
@@ -118,8 +122,13 @@ void EndRun(Console& console, int status, const PromptPlace& prompt)
     }
     if (status != 0 && !ConsoleIsOwnWindow())
         return;
+    // While the prompt waits, a signal that ends the run leaves the cursor
+    // below it, and a terminal that may show something else gets the
+    // screen again.
+    CatchSignals();
     WriteWithinColumns(console, prompt.layout.columns, PromptColumn, prompt.row, Prompt);
     ReadCharacter(console);
+    EndRunIfSignalled(console);
 }
 
 } // namespace

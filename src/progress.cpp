@@ -2,7 +2,7 @@
 
 #include "console/lines.h"
 #include "liveview/figure.h"
-#include "platform/interrupt.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -12,16 +12,6 @@ constexpr int ShownEveryMilliseconds = 250;
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The cursor goes below what was shown, so that the shell's prompt does not
-// land inside the chart.
-void EndIfInterrupted(Console& console)
-{
-    if (!InterruptCaught())
-        return;
-    LeaveBelowEverything(console);
-    EndByInterrupt();
 }
 
 // A row of blanks, but for its last cell.
@@ -68,10 +58,13 @@ void ShowProgress(const TallyProgress& progress, void* context)
 {
     ProgressView& view = *static_cast<ProgressView*>(context);
     Console& console = *view.console;
+    // From the first drawing on, a signal that ends the run leaves the
+    // cursor below what was shown, so that the shell's prompt does not land
+    // inside the chart.
     if (!view.shown)
-        CatchInterrupt();
+        CatchSignals();
     view.shown = true;
-    EndIfInterrupted(console);
+    EndRunIfSignalled(console);
     bool windowChanged = FollowWindow(console);
     ProgressLine line = DescribeProgress(BytesCountedSoFar(progress), progress.size.load(std::memory_order_relaxed),
                                          SecondsSince(view.start));
@@ -92,7 +85,7 @@ TallyWatch WatchInView(ProgressView& view)
     view.shown = false;
     view.barsDrawn = false;
     TallyWatch watch;
-    if (!IsWatched(*view.console))
+    if (!IsWatched(*view.console) || view.dataTyped)
         return watch;
     watch.show = ShowProgress;
     watch.context = &view;
@@ -103,20 +96,15 @@ TallyWatch WatchInView(ProgressView& view)
 
 void EndProgress(ProgressView& view)
 {
-    if (!view.shown)
-        return;
-    ReleaseInterrupt();
-    EndIfInterrupted(*view.console);
+    if (view.shown)
+        EndRunIfSignalled(*view.console);
 }
 
-// A run that showed nothing draws as it always did, move after move.
-int DrawFinalChart(ProgressView& view, ChartLayout layout, const LetterCounts& Counter)
+// Whatever else wrote to the terminal meanwhile (a shell while the program
+// was stopped, the echo of what was typed) goes with what the count showed.
+// Where nothing was shown, the first clearing is still to go out, after it.
+void ClearWhatWasShown(ProgressView& view)
 {
-    Console& console = *view.console;
     if (view.shown)
-        BeginFrame(console);
-    int promptRow = DrawChart(console, layout, *view.Letters, Counter);
-    if (view.shown)
-        EndFrame(console);
-    return promptRow;
+        ClearScreen(*view.console);
 }

@@ -15,6 +15,9 @@
 struct ProgressView {
     Console* console;
     const LetterLabels* Letters;
+    // Whether the data is typed on the terminal as it is counted: nothing is
+    // drawn over it then.
+    bool dataTyped;
     std::chrono::steady_clock::time_point start;
     // Whether anything was shown: the final chart then replaces it.
     bool shown;
@@ -27,8 +30,9 @@ struct ProgressView {
 
 // The watch that shows a count's progress in the view, from now on.
 TallyWatch WatchInView(ProgressView& view);
-// Once the count has ended: Ctrl-C ends the run again at once, and one that
-// came while the count was shown ends it now.
+// Once the count has ended: a signal that came to end the run while the
+// count was shown ends it now.
 void EndProgress(ProgressView& view);
-// The final chart over what the view showed; returns the prompt's row.
-int DrawFinalChart(ProgressView& view, ChartLayout layout, const LetterCounts& Counter);
+// Clears the screen of what the view showed, and of whatever else was
+// written there meanwhile, for the final chart or a message.
+void ClearWhatWasShown(ProgressView& view);

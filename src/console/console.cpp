@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/signals.h"
+
 namespace {
 
 using console_detail::ConsoleState;
@@ -49,7 +51,18 @@ void Open(ConsoleState& console, ConsoleKind kind, int columns, int rows)
 {
     TakeWindow(console, kind, columns, rows);
     console.hasKeys = false;
+    console.keyBytesTypedAhead = 0;
     OpenOutput(console.output);
+}
+
+// Whether the terminal echoed a line typed ahead since the last look, which
+// moved the cursor and may have scrolled the screen.
+bool EchoedSinceLastLook(ConsoleState& console)
+{
+    std::size_t typed = console.hasKeys ? KeyBytesTypedAhead(console.keys) : 0;
+    bool echoed = typed > console.keyBytesTypedAhead;
+    console.keyBytesTypedAhead = typed;
+    return echoed;
 }
 
 void WriteBlanks(Output& output, int count)
@@ -134,17 +147,21 @@ void SendScreen(ConsoleState& console)
     BlankScreen(console.screen);
 }
 
-// A row that scrolls off the top can no longer change: it goes out at once.
-void PutOnScreen(ConsoleState& console, const char* text, std::size_t length)
+// Puts the text on one of the console's screens, which scrolls up as a
+// terminal's does where a row is needed below its last. A row of the
+// drawing in memory that scrolls off the top can no longer change: it goes
+// out at once; one of what a terminal shows is gone.
+void PutScrolling(ConsoleState& console, Screen& screen, const char* text, std::size_t length)
 {
     for (;;) {
-        std::size_t placed = PutText(console.screen, text, length);
+        std::size_t placed = PutText(screen, text, length);
         text += placed;
         length -= placed;
         if (length == 0)
             return;
-        SendRow(console, 0);
-        ScrollUp(console.screen);
+        if (&screen == &console.screen)
+            SendRow(console, 0);
+        ScrollUp(screen);
     }
 }
 
@@ -170,12 +187,29 @@ int ReadKey(KeyInput& keys, bool& lineEnded)
     }
 }
 
+// What goes straight to a terminal is kept as it shows there.
 void Write(ConsoleState& console, const char* text, std::size_t length)
 {
-    if (DrawsInMemory(console))
-        PutOnScreen(console, text, length);
-    else
-        WriteBytes(console.output, text, length);
+    if (DrawsInMemory(console)) {
+        PutScrolling(console, console.screen, text, length);
+        return;
+    }
+    WriteBytes(console.output, text, length);
+    PutScrolling(console, console.shown, text, length);
+}
+
+// A terminal that may show something else than was sent (after a stop, or
+// a change of size) gets all of it again, the cursor where it stood.
+void Repaint(ConsoleState& console)
+{
+    console.screen = console.shown;
+    BlankScreen(console.shown);
+    ClearTerminal(console.output);
+    SendChangedCells(console);
+    console.shown = console.screen;
+    BlankScreen(console.screen);
+    MoveTerminalCursor(console.output, console.shown.column, console.shown.row);
+    SendOutput(console.output);
 }
 
 } // namespace
@@ -206,10 +240,9 @@ void OpenConsole(Console& console, bool keyFromTerminal)
         state.hasKeys = OpenKeyInput(state.keys, keyFromTerminal);
 }
 
-void OpenMemoryConsole(Console& console, int columns, int rows)
+void OpenMemoryConsole(Console& console, int columns, int rows, ConsoleKind kind)
 {
-    ConsoleState& state = console.state;
-    Open(state, ConsoleKind::Redirected, columns, rows);
+    Open(console.state, kind, columns, rows);
 }
 
 bool IsInteractive(const Console& console)
@@ -234,7 +267,8 @@ bool FollowWindow(Console& console)
         return false;
     int columns, rows;
     ConsoleKind kind = KindOfOutput(columns, rows);
-    if (kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
+    bool mayHaveChanged = ScreenMayHaveChanged() | EchoedSinceLastLook(state);
+    if (!mayHaveChanged && kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
         return false;
     EraseStatusLine(state);
     if (TerminalMovesCursor())
@@ -270,10 +304,12 @@ void MoveCursor(Console& console, int column, int row)
     ConsoleState& state = console.state;
     if (column < 0 || row < 0)
         return;
-    if (DrawsInMemory(state))
+    if (DrawsInMemory(state)) {
         PlaceCursor(state.screen, column, row);
-    else
+    } else {
         MoveTerminalCursor(state.output, column, row);
+        PlaceCursor(state.shown, column, row);
+    }
 }
 
 // A text as it is, or one character, the most of a chart's writes, goes
@@ -364,17 +400,34 @@ void LeaveBelowEverything(Console& console)
     SendOutput(state.output);
 }
 
+void EndRunIfSignalled(Console& console)
+{
+    int signal = EndingSignalCaught();
+    if (signal == 0)
+        return;
+    LeaveBelowEverything(console);
+    EndBySignal(signal);
+}
+
 int ReadCharacter(Console& console)
 {
     ConsoleState& state = console.state;
     if (DrawsInMemory(state))
         SendScreen(state);
     SendOutput(state.output);
+    bool typedAhead = state.hasKeys && KeyBytesTypedAhead(state.keys) > 0;
     bool lineEnded;
     int character = ReadKey(state.keys, lineEnded);
-    // A terminal echoes the user's Enter; a key from a file or a pipe, or
-    // input that ended before a line end, leaves the line to end here.
-    if (!lineEnded || !KeyInputIsTerminal(state.keys))
+    for (; character == EOF && EndingSignalCaught() == 0 && ScreenMayHaveChanged();
+         character = ReadKey(state.keys, lineEnded))
+        if (state.kind == ConsoleKind::Terminal)
+            Repaint(state);
+    if (character == EOF && EndingSignalCaught() != 0)
+        return EOF;
+    // A terminal echoes the user's Enter; a key from a file or a pipe, one
+    // typed before the prompt, or input that ended before a line end,
+    // leaves the line to end here.
+    if (!lineEnded || !KeyInputIsTerminal(state.keys) || typedAhead)
         WriteBytes(state.output, "\n", 1);
     state.lineEndHeld = false;
     return character;

@@ -26,3 +26,12 @@ TerminalWindow WithEarlierText(TerminalWindow window);
 
 // Standard input from the file, from the offset on.
 Redirection InputFrom(const std::string& path, long offset = 0);
+
+// What the tests of a long count share: the row of the figure (the
+// prompt's), 3000 letters (the figure reads "Counted 2.9 KiB"), and a run
+// of the same bytes from a file, which ends before anything shows.
+constexpr int PromptRowOnTheGrid = 23;
+extern const std::string ThreeThousand;
+TerminalRun FastRun(const std::string& name, const std::string& bytes, TerminalWindow window = {});
+// The screen without the row given, which holds the prompt or the figure.
+std::string WithoutRow(const std::string& screen, int row);

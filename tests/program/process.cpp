@@ -132,6 +132,20 @@ bool WaitUntilAsleep(pid_t pid, Deadline deadline)
     }
 }
 
+bool WaitUntilStopped(pid_t pid, Deadline deadline)
+{
+    for (;;) {
+        siginfo_t changed{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &changed, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0)
+            return false;
+        if (changed.si_pid != 0)
+            return changed.si_code == CLD_STOPPED;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 double CostOfWaiting(pid_t pid)
 {
     WaitUntilAsleep(pid, HangDeadline());
@@ -155,11 +169,13 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, con
     return vector;
 }
 
-int ExitStatus(pid_t pid)
+int ExitStatus(pid_t pid, int* signal)
 {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         return -1;
+    if (signal != nullptr)
+        *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -120,6 +120,10 @@ bool Asleep(pid_t pid);
 // false where it ended first, or never slept before the deadline.
 bool WaitUntilAsleep(pid_t pid, Deadline deadline);
 
+// Waits until the program is stopped (SIGSTOP); false where it ended
+// first, or never stopped before the deadline.
+bool WaitUntilStopped(pid_t pid, Deadline deadline);
+
 // Once the program waits, holds it waiting for WaitingTime and returns the
 // CPU time that cost it.
 double CostOfWaiting(pid_t pid);
@@ -130,8 +134,10 @@ const char* Program();
 
 // The program's argument vector for execv, its last element null.
 std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments, const char* program = Program());
-// How the child ended: its exit status, or 128 and the signal's number.
-int ExitStatus(pid_t pid);
+// How the child ended: its exit status, or 128 and the signal's number;
+// where signal is given, it is set to the signal that ended the child, or
+// 0 where it exited.
+int ExitStatus(pid_t pid, int* signal = nullptr);
 
 // In the child: a file opened as asked, or the end of the child, which
 // must not run the program on the wrong input or output.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/sizes.h"
+#include "cases.h"
 #include "fixtures.h"
 #include "process.h"
 #include "screens.h"
@@ -15,31 +16,6 @@
 // it has got, until the final chart, which is a fast run's.
 
 namespace {
-
-// The row of the prompt, and of the figure before it.
-constexpr int PromptRowOnTheGrid = 23;
-
-std::string Letters(std::size_t times)
-{
-    std::string bytes;
-    for (std::size_t time = 0; time < times; ++time)
-        bytes += "Bab";
-    return bytes;
-}
-
-// 3000 letters: the figure reads "Counted 2.9 KiB".
-const std::string ThreeThousand = Letters(1000);
-
-// The screen without the row given, which holds the prompt or the figure.
-std::string WithoutRow(const std::string& screen, int row)
-{
-    std::vector<std::string> rows = Rows(screen);
-    rows.erase(rows.begin() + row);
-    std::string text;
-    for (const std::string& line : rows)
-        text += line + "\n";
-    return text;
-}
 
 // Whether the text has the pattern's form: '#' stands for a number (digits
 // and points), '@' for a word (a unit such as KiB or s), any other character
@@ -88,12 +64,6 @@ std::string ScreenShowing(const TerminalRun& run, const std::string& text)
 {
     std::vector<std::string> screens = ScreensShowing(run, text);
     return screens.empty() ? "" : screens.front();
-}
-
-// The run of the same bytes from a file, which ends before anything shows.
-TerminalRun FastRun(const std::string& name, const std::string& bytes, TerminalWindow window = {})
-{
-    return RunInTerminal({WriteFixture(name, bytes)}, window);
 }
 
 TerminalWindow FedInTwoParts(TerminalWindow window = {})
@@ -151,36 +121,121 @@ TEST(ProgressTest, LaysTheChartOutForTheWindowAsItIs)
     EXPECT_EQ(run.status, 0);
 }
 
-// Ctrl-C ends the run by its signal, the cursor at the start of the line
-// below the chart and its figure, where the shell's prompt goes.
-struct InterruptCase : NamedCase {
+// A signal that ends the run by default, while the count is shown or at
+// the prompt, ends it by that same signal, the cursor at the start of the
+// line below everything shown, where the shell's prompt goes.
+struct EndingSignalCase : NamedCase {
     const char* kind;
+    // Typed while counting (Ctrl-C), or sent then, or sent at the prompt.
+    const char* typed;
+    int signal;
+    bool atPrompt;
+    // The text on the row above the cursor.
+    const char* lastShown;
 };
 
-class InterruptTest : public testing::TestWithParam<InterruptCase> {};
+class EndingSignalTest : public testing::TestWithParam<EndingSignalCase> {};
 
-TEST_P(InterruptTest, LeavesTheCursorBelowWhatWasShown)
+TEST_P(EndingSignalTest, LeavesTheCursorBelowWhatWasShown)
 {
+    const EndingSignalCase& c = GetParam();
     TerminalWindow window;
-    window.kind = GetParam().kind;
-    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {"", "", 0, 0, "\x03"}};
-    window.fedPipeHeldOpen = true;
-    TerminalRun run = RunInTerminal({"-"}, window);
-    EXPECT_EQ(run.status, 128 + SIGINT);
+    window.kind = c.kind;
+    if (c.atPrompt && *c.typed != '\0') {
+        window.answer = c.typed;
+    } else if (c.atPrompt) {
+        window.signalAtPrompt = c.signal;
+    } else {
+        FedPart signalled{"", "", 0, 0, c.typed};
+        signalled.signal = *c.typed == '\0' ? c.signal : 0;
+        window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, signalled};
+        window.fedPipeHeldOpen = true;
+    }
+    TerminalRun run = c.atPrompt ? FastRun("signalled_at_prompt", ThreeThousand, window) : RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.signal, c.signal) << "status " << run.status;
     std::vector<std::string> rows = Rows(run.finalScreen);
     EXPECT_EQ(run.finalColumn, 0);
     ASSERT_GT(run.finalRow, 0);
     for (int row = run.finalRow; row < static_cast<int>(rows.size()); ++row)
         EXPECT_EQ(rows[row], "") << "row " << row << " of\n" << run.finalScreen;
-    EXPECT_NE(rows[run.finalRow - 1].find("Counted 2.9 KiB"), std::string::npos) << run.finalScreen;
+    EXPECT_NE(rows[run.finalRow - 1].find(c.lastShown), std::string::npos) << run.finalScreen;
 }
 
-const InterruptCase interrupts[] = {
-    {{"Drawn"}, "xterm-256color"},
-    {{"Plain"}, "dumb"},
+const EndingSignalCase endingSignals[] = {
+    {{"CtrlC"}, "xterm-256color", "\x03", SIGINT, false, "Counted 2.9 KiB"},
+    {{"CtrlCOnAPlainTerminal"}, "dumb", "\x03", SIGINT, false, "Counted 2.9 KiB"},
+    {{"Term"}, "xterm-256color", "", SIGTERM, false, "Counted 2.9 KiB"},
+    {{"Quit"}, "xterm-256color", "", SIGQUIT, false, "Counted 2.9 KiB"},
+    {{"HangUp"}, "xterm-256color", "", SIGHUP, false, "Counted 2.9 KiB"},
+    {{"User1"}, "xterm-256color", "", SIGUSR1, false, "Counted 2.9 KiB"},
+    {{"User2"}, "xterm-256color", "", SIGUSR2, false, "Counted 2.9 KiB"},
+    {{"Alarm"}, "xterm-256color", "", SIGALRM, false, "Counted 2.9 KiB"},
+    {{"TermOnAPlainTerminal"}, "dumb", "", SIGTERM, false, "Counted 2.9 KiB"},
+    {{"TermAtThePrompt"}, "xterm-256color", "", SIGTERM, true, "Press 'ANY' Key"},
+    {{"CtrlCAtThePrompt"}, "xterm-256color", "\x03", SIGINT, true, "Press 'ANY' Key"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Terminals, InterruptTest, testing::ValuesIn(interrupts), CaseName<InterruptCase>);
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, testing::ValuesIn(endingSignals), CaseName<EndingSignalCase>);
+
+// A signal that the program was started with ignored (as under nohup)
+// stays ignored while the count is shown: the run goes on to its chart.
+TEST(EndingSignalTest, LeavesASignalIgnoredAtStartIgnored)
+{
+    TerminalWindow window;
+    window.ignoredSignals = {SIGINT, SIGTERM};
+    FedPart signalled{"", "Counted 2.9 KiB", 0, 0, "\x03", 2};
+    signalled.signal = SIGTERM;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, signalled, {ThreeThousand, "Counted 5.9 KiB"}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.screen, FastRun("ignored_whole", ThreeThousand + ThreeThousand).screen);
+}
+
+// The first drawing comes no sooner than half a second after the start,
+// though the first bytes come at once.
+TEST(ProgressTest, DrawsNothingForHalfASecond)
+{
+    TerminalWindow window;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {ThreeThousand, "Counted 5.9 KiB"}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    std::size_t first = 0;
+    while (first < run.screensBefore.size() && run.screensBefore[first].find("Counted") == std::string::npos)
+        ++first;
+    ASSERT_LT(first, run.screensBefore.size()) << "nothing shown while counting";
+    EXPECT_GE(run.secondsBefore[first], 0.5) << run.screensBefore[first];
+}
+
+// A plain window resized to another plain size while counting ends with
+// the chart of its new size.
+TEST(ProgressTest, FitsAPlainTerminalResizedWhileCounting)
+{
+    TerminalWindow window = Dumb();
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, {ThreeThousand, "Counted 5.9 KiB", 40, GridRows}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    TerminalWindow narrow = Dumb();
+    narrow.columns = 40;
+    EXPECT_EQ(run.screen, FastRun("narrow_plain_whole", ThreeThousand + ThreeThousand, narrow).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+// A scale that changes between two drawings redraws the bars: the step of
+// 2 with A 15 and B 1 units, then the step of 5 with A 15 and B 2, each
+// drawing as the chart of its counts.
+TEST(ProgressTest, RedrawsTheBarsWhereTheScaleChanged)
+{
+    std::string first = std::string(30, 'a') + std::string(2, 'b');
+    std::string second = std::string(45, 'a') + std::string(8, 'b');
+    TerminalWindow window;
+    window.fed = {{first, "Counted 32 B"}, {second, "Counted 85 B"}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    for (const auto& [shown, counted] : {std::pair{"Counted 32 B", first}, std::pair{"Counted 85 B", first + second}}) {
+        std::string screen = ScreenShowing(run, shown);
+        ASSERT_NE(screen, "") << shown;
+        EXPECT_EQ(WithoutRow(screen, PromptRowOnTheGrid),
+                  WithoutRow(FastRun("rescaled", counted).screen, PromptRowOnTheGrid));
+    }
+}
 
 class SlowFileTest : public ReadShimmedTest {};
 
@@ -202,6 +257,20 @@ TEST_F(SlowFileTest, ShowsTheShareCountedAndNothingPastTheEnd)
         for (const std::string& row : Rows(screen))
             ASSERT_FALSE(row.size() > ColumnOfZ && row[ColumnOfZ] == '*' && row.find('|') == 2) << screen;
     EXPECT_EQ(run.screen, FastRun("fast_end", bytes).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+// Standard input that stands in the middle of its file: the figure's size
+// is what is left of it.
+TEST_F(SlowFileTest, ShowsTheSizeLeftOfAFileStandingMidway)
+{
+    std::string path = WriteFixture("slow_midway", std::string(16_MiB, 'e'));
+    TerminalWindow window;
+    window.environment = ReadFault("LETTERCHART_FAULT_DELAY=100");
+    window.inputPath = path.c_str();
+    window.inputOffset = static_cast<long>(6_MiB);
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_NE(ScreenShowing(run, " of 10.0 MiB ("), "") << "no size of 10.0 MiB shown";
     EXPECT_EQ(run.status, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -79,12 +80,17 @@ bool PromptShown(const std::string& screen)
     _exit(status);
 }
 
-// In the child: the terminal's kind, and input from the terminal, from
-// /dev/null, from a pipe or from the test's pipe, then the program.
+// In the child: the terminal's kind, the signals ignored, input from the
+// terminal, from /dev/null, from a file, from a pipe or from the test's
+// pipe, then the program. No core file is written where a signal ends it.
 [[noreturn]] void StartInTerminal(std::vector<char*>& argv, const TerminalWindow& window, int fedPipe)
 {
     for (const std::string& variable : window.environment)
         putenv(const_cast<char*>(variable.c_str()));
+    for (int signal : window.ignoredSignals)
+        std::signal(signal, SIG_IGN);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (fedPipe >= 0)
         dup2(fedPipe, 0);
     if (window.kind != nullptr)
@@ -93,6 +99,10 @@ bool PromptShown(const std::string& screen)
         unsetenv("TERM");
     if (window.inputAtEnd)
         dup2(OpenInChild("/dev/null", O_RDONLY), 0);
+    if (window.inputPath != nullptr) {
+        dup2(OpenInChild(window.inputPath, O_RDONLY), 0);
+        lseek(0, window.inputOffset, SEEK_SET);
+    }
     if (window.pipedInput != nullptr)
         dup2(PipeHolding(window.pipedInput), 0);
     if (window.nonBlocking)
@@ -128,47 +138,111 @@ void Resize(Emulator& emulator, int terminal, int columns, int rows)
     emulator.rows = rows;
 }
 
-// The test's side of the fed pipe: the parts fed so far.
+// What the program has shown so far, and when.
+struct Shown {
+    TerminalRun* run;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point lastOutput;
+    bool answered;
+};
+
+// Takes what the program wrote, waiting up to the time given for it; false
+// once the program has ended and nothing more can come.
+bool TakeOutput(Emulator& emulator, int terminal, Shown& shown, int milliseconds)
+{
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0)
+        return true;
+    char buffer[4096];
+    ssize_t length = read(terminal, buffer, sizeof buffer);
+    if (length <= 0)
+        return false;
+    if (!shown.answered)
+        shown.run->output.append(buffer, static_cast<std::size_t>(length));
+    vterm_input_write(emulator.terminal, buffer, static_cast<std::size_t>(length));
+    shown.lastOutput = std::chrono::steady_clock::now();
+    return true;
+}
+
+// The test's side of the fed pipe, or of the terminal that the parts are
+// typed on: the parts fed so far, and how many screens had shown when the
+// last was fed.
 struct Feed {
     const TerminalWindow* window;
     int pipe;
+    pid_t program;
     std::size_t fedParts;
+    std::size_t screensWhenFed;
 };
 
 void CloseFeed(Feed& feed)
 {
-    if (feed.pipe >= 0)
+    if (feed.pipe >= 0 && !feed.window->fedOnTerminal)
         close(feed.pipe);
     feed.pipe = -1;
 }
 
-// Whether the part's text has been shown on as many different screens as
-// it asks.
-bool ShownEnough(const FedPart& part, const std::vector<std::string>& screens)
+// Whether the last part's text has been shown on as many different screens
+// as it asks since it was fed.
+bool ShownEnough(const Feed& feed, const std::vector<std::string>& screens)
 {
+    const FedPart& part = feed.window->fed[feed.fedParts - 1];
     int showing = 0;
-    for (const std::string& screen : screens)
-        showing += screen.find(part.thenWaitFor) != std::string::npos;
+    for (std::size_t screen = feed.screensWhenFed; screen < screens.size(); ++screen)
+        showing += screens[screen].find(part.thenWaitFor) != std::string::npos;
     return showing >= part.screensShowingIt;
+}
+
+// The program stops, a shell writes to the terminal meanwhile (once what
+// the program wrote before has shown), and the program goes on.
+bool StopWhileAShellWrites(Emulator& emulator, int terminal, Shown& shown, pid_t program, const char* text)
+{
+    if (kill(program, SIGSTOP) != 0 || !WaitUntilStopped(program, HangDeadline()))
+        return false;
+    for (pollfd ready{terminal, POLLIN, 0}; poll(&ready, 1, 0) > 0;)
+        if (!TakeOutput(emulator, terminal, shown, 0))
+            break;
+    vterm_input_write(emulator.terminal, text, std::strlen(text));
+    return kill(program, SIGCONT) == 0;
+}
+
+// The screen once the program, stopped while a shell wrote, went on and
+// wrote again, or drew nothing for a while, and waits again.
+std::string ScreenAfterAStop(Emulator& emulator, int terminal, Shown& shown, pid_t program, const char* text)
+{
+    if (!StopWhileAShellWrites(emulator, terminal, shown, program, text))
+        return "the program could not be stopped";
+    auto stopped = shown.lastOutput = std::chrono::steady_clock::now();
+    while (shown.lastOutput == stopped && std::chrono::steady_clock::now() - stopped < LongestIdle)
+        TakeOutput(emulator, terminal, shown, 100);
+    while (TakeOutput(emulator, terminal, shown, 100) &&
+           (std::chrono::steady_clock::now() - shown.lastOutput < std::chrono::milliseconds(100) || !Asleep(program))) {
+    }
+    return Text(emulator);
 }
 
 // Feeds the next part, as the screens shown so far call for it; false where
 // what it types or writes cannot go.
-bool FeedOn(Feed& feed, Emulator& emulator, int terminal, const std::vector<std::string>& screens)
+bool FeedOn(Feed& feed, Emulator& emulator, int terminal, Shown& shown)
 {
     const std::vector<FedPart>& parts = feed.window->fed;
+    const std::vector<std::string>& screens = shown.run->screensBefore;
     if (feed.pipe < 0 || feed.fedParts == parts.size())
         return true;
-    if (feed.fedParts > 0 && !ShownEnough(parts[feed.fedParts - 1], screens))
+    if (feed.fedParts > 0 && !ShownEnough(feed, screens))
         return true;
     const FedPart& part = parts[feed.fedParts++];
+    feed.screensWhenFed = screens.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(part.pauseMilliseconds));
     if (part.resizeColumns > 0)
         Resize(emulator, terminal, part.resizeColumns, part.resizeRows);
     std::size_t typed = std::strlen(part.typed);
     bool sent = (typed == 0 || write(terminal, part.typed, typed) == static_cast<ssize_t>(typed)) &&
                 (part.bytes.empty() ||
                  write(feed.pipe, part.bytes.data(), part.bytes.size()) == static_cast<ssize_t>(part.bytes.size()));
-    return sent;
+    if (sent && part.shellWhileStopped != nullptr)
+        sent = StopWhileAShellWrites(emulator, terminal, shown, feed.program, part.shellWhileStopped);
+    return sent && (part.signal == 0 || kill(feed.program, part.signal) == 0);
 }
 
 // Once the last part's text is shown, the pipe ends, unless it is held.
@@ -177,8 +251,41 @@ void EndFeedWhenShown(Feed& feed, const std::vector<std::string>& screens)
     const std::vector<FedPart>& parts = feed.window->fed;
     if (feed.pipe < 0 || feed.window->fedPipeHeldOpen || feed.fedParts < parts.size())
         return;
-    if (ShownEnough(parts.back(), screens))
+    if (ShownEnough(feed, screens))
         CloseFeed(feed);
+}
+
+// Whether the program has taken every byte fed to it.
+bool AllTaken(const Feed& feed)
+{
+    int waiting = 0;
+    return feed.window->fedOnTerminal || ioctl(feed.pipe, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+// Whether the run waits in vain for the last part's text: the program took
+// all its data and drew screen after screen without it. It says so, with
+// the screen it drew last.
+bool WaitsInVainForText(const Feed& feed, const TerminalRun& run)
+{
+    const std::vector<FedPart>& parts = feed.window->fed;
+    if (feed.pipe < 0 || feed.fedParts == 0 || ShownEnough(feed, run.screensBefore) ||
+        run.screensBefore.size() - feed.screensWhenFed <= MostScreensWithoutTheText || !AllTaken(feed))
+        return false;
+    ADD_FAILURE() << "the program drew " << MostScreensWithoutTheText << " screens without \""
+                  << parts[feed.fedParts - 1].thenWaitFor << "\"; the last:\n"
+                  << run.screensBefore.back();
+    return true;
+}
+
+// Whether the program has drawn nothing for a while, asleep: it says so,
+// with the screen as it stands.
+bool IsIdle(const Shown& shown, pid_t pid, const Emulator& emulator)
+{
+    if (std::chrono::steady_clock::now() - shown.lastOutput < LongestIdle || !Asleep(pid))
+        return false;
+    std::fprintf(stderr, "the program has drawn nothing for %lld s; its screen:\n%s",
+                 static_cast<long long>(LongestIdle.count()), Text(emulator).c_str());
+    return true;
 }
 
 } // namespace
@@ -194,13 +301,19 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     winsize size{};
     if (window.reportsSize)
         size = winsize{static_cast<unsigned short>(window.rows), static_cast<unsigned short>(window.columns), 0, 0};
+    TerminalRun run{-1, 0, "", "", "", 0, 0, false, 0, {}, {}};
+    bool fedPipe = !window.fed.empty() && !window.fedOnTerminal;
     int fed[2] = {-1, -1};
-    if (!window.fed.empty() && pipe(fed) != 0)
-        return {-1, "pipe failed", "", "", 0, 0, false, 0, {}};
+    if (fedPipe && pipe(fed) != 0) {
+        run.screen = "pipe failed";
+        return run;
+    }
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-    if (pid < 0)
-        return {-1, "forkpty failed", "", "", 0, 0, false, 0, {}};
+    if (pid < 0) {
+        run.screen = "forkpty failed";
+        return run;
+    }
     if (pid == 0) {
         if (fed[1] >= 0)
             close(fed[1]);
@@ -210,7 +323,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
         close(fed[0]);
     // A program that ended before its data came must not end the test.
     std::signal(SIGPIPE, SIG_IGN);
-    Feed feed{&window, fed[1], 0};
+    Feed feed{&window, window.fedOnTerminal && !window.fed.empty() ? terminal : fed[1], pid, 0, 0};
 
     Emulator emulator{vterm_new(window.rows, window.columns), nullptr, window.columns, window.rows};
     vterm_set_utf8(emulator.terminal, 1);
@@ -218,38 +331,40 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     vterm_screen_reset(emulator.screen, 1);
     vterm_input_write(emulator.terminal, window.earlier, std::strlen(window.earlier));
 
-    TerminalRun run{-1, "", "", "", 0, 0, false, 0, {}};
+    auto start = std::chrono::steady_clock::now();
+    Shown shown{&run, start, start, false};
     // What cannot be typed leaves the screen as it stands.
     bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
-    bool answered = false;
     Deadline deadline = HangDeadline();
     while (typed && std::chrono::steady_clock::now() < deadline) {
-        typed = FeedOn(feed, emulator, terminal, run.screensBefore);
-        pollfd ready{terminal, POLLIN, 0};
-        if (poll(&ready, 1, 100) > 0) {
-            char buffer[4096];
-            ssize_t length = read(terminal, buffer, sizeof buffer);
-            if (length <= 0)
-                break;
-            if (!answered)
-                run.output.append(buffer, static_cast<std::size_t>(length));
-            vterm_input_write(emulator.terminal, buffer, static_cast<std::size_t>(length));
+        typed = FeedOn(feed, emulator, terminal, shown);
+        if (!TakeOutput(emulator, terminal, shown, 100))
+            break;
+        std::string text = Text(emulator);
+        bool promptShown = !shown.answered && PromptShown(text);
+        if (!shown.answered && !promptShown && (run.screensBefore.empty() || run.screensBefore.back() != text)) {
+            run.screensBefore.push_back(text);
+            run.secondsBefore.push_back(std::chrono::duration<double>(shown.lastOutput - start).count());
         }
-        std::string shown = Text(emulator);
-        bool promptShown = !answered && PromptShown(shown);
-        if (!answered && !promptShown && (run.screensBefore.empty() || run.screensBefore.back() != shown))
-            run.screensBefore.push_back(shown);
         EndFeedWhenShown(feed, run.screensBefore);
+        if (WaitsInVainForText(feed, run) || IsIdle(shown, pid, emulator))
+            break;
         if (promptShown) {
-            run.screen = shown;
+            run.screen = text;
             run.waitedAtPrompt = WaitUntilAsleep(pid, deadline);
+            if (window.shellWhileStoppedAtPrompt != nullptr)
+                run.screen = ScreenAfterAStop(emulator, terminal, shown, pid, window.shellWhileStoppedAtPrompt);
             if (window.nonBlocking)
                 run.cpuSecondsWaiting = CostOfWaiting(pid);
             std::size_t length = std::strlen(window.answer);
-            answered = length == 0 || write(terminal, window.answer, length) > 0;
+            if (window.signalAtPrompt != 0)
+                shown.answered = kill(pid, window.signalAtPrompt) == 0;
+            else
+                shown.answered = length == 0 || write(terminal, window.answer, length) > 0;
+            shown.lastOutput = std::chrono::steady_clock::now();
         }
     }
-    if (!answered)
+    if (!shown.answered)
         run.screen = Text(emulator);
     run.finalScreen = Text(emulator);
     VTermPos cursor;
@@ -258,7 +373,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     run.finalColumn = cursor.col;
     CloseFeed(feed);
     kill(pid, SIGKILL);
-    run.status = ExitStatus(pid);
+    run.status = ExitStatus(pid, &run.signal);
     close(terminal);
     vterm_free(emulator.terminal);
     return run;

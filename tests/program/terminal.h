@@ -12,8 +12,10 @@
 // A part of the data that the test feeds the program through a pipe, as a
 // slow source would: first the window is resized to the size given (if
 // any) and the keys given are typed, then the bytes go into the pipe, and
-// once so many different screens have shown the text waited for, the next
-// part follows.
+// once so many different screens since have shown the text waited for, the
+// next part follows. A part may pause first, stop the program while a shell
+// writes to the terminal (as after Ctrl-Z, until fg), and send it a signal
+// last.
 struct FedPart {
     std::string bytes;
     std::string thenWaitFor;
@@ -21,6 +23,9 @@ struct FedPart {
     int resizeRows = 0;
     const char* typed = "";
     int screensShowingIt = 1;
+    int pauseMilliseconds = 0;
+    const char* shellWhileStopped = nullptr;
+    int signal = 0;
 };
 
 struct TerminalWindow {
@@ -30,8 +35,14 @@ struct TerminalWindow {
     bool reportsSize = true;
     // The TERM the program sees; null leaves TERM unset.
     const char* kind = "xterm-256color";
-    // Typed once the prompt stands whole on a row: Enter, Ctrl-D, or nothing.
+    // Typed once the prompt stands whole on a row: Enter, Ctrl-D, or nothing;
+    // or, where a signal is named, that signal sent to the program instead.
     const char* answer = "\r";
+    int signalAtPrompt = 0;
+    // Before the answer, the program is stopped while a shell writes this
+    // to the terminal, and goes on; the screen is then taken once the
+    // program waits again.
+    const char* shellWhileStoppedAtPrompt = nullptr;
     // Standard input from /dev/null instead of the terminal (answer nothing).
     bool inputAtEnd = false;
     // Standard input from a pipe that holds these bytes instead of the
@@ -55,9 +66,16 @@ struct TerminalWindow {
     bool showLeftOver = false;
     // Standard input from a pipe that the test feeds in these parts, and
     // closes once the last part's text is shown, unless it is held open
-    // until the program has ended.
+    // until the program has ended; or, fed on the terminal, the parts' bytes
+    // typed there, the terminal standing as standard input.
     std::vector<FedPart> fed;
     bool fedPipeHeldOpen = false;
+    bool fedOnTerminal = false;
+    // Standard input from this file, from the offset on.
+    const char* inputPath = nullptr;
+    long inputOffset = 0;
+    // Signals that the program starts with ignored, as under nohup.
+    std::vector<int> ignoredSignals;
     // Set in the program's environment, as NAME=VALUE.
     std::vector<std::string> environment;
 };
@@ -67,6 +85,8 @@ extern const char EarlierText[];
 
 struct TerminalRun {
     int status;
+    // The signal that ended the program, or 0 where it exited.
+    int signal;
     // The screen as it stood when the program waited for a key (or, if it
     // never did, when it ended), as screens.h lays it out.
     std::string screen;
@@ -81,9 +101,17 @@ struct TerminalRun {
     // For a non-blocking terminal, the CPU time that the wait cost.
     double cpuSecondsWaiting;
     // Each screen that differed from the last, as it stood before the
-    // prompt stood whole.
+    // prompt stood whole, and how many seconds after the start it showed.
     std::vector<std::string> screensBefore;
+    std::vector<double> secondsBefore;
 };
+
+// A run ends early where it waits in vain: for a part's text, after the
+// program drew this many screens without it, all its data taken; for the
+// prompt, once the program has drawn nothing for this long, asleep. It then
+// says what it waited for, with the last screen.
+constexpr int MostScreensWithoutTheText = 16;
+constexpr std::chrono::seconds LongestIdle{2};
 
 // Under a pseudo-terminal of the window's size, whose output feeds a
 // terminal emulator.

@@ -56,6 +56,11 @@ bool OpenStandardInput(InputFile& file)
     return true;
 }
 
+bool StandardInputIsTerminal()
+{
+    return isatty(STDIN_FILENO) == 1;
+}
+
 InputFile InputFileForThread(const InputFileView& file)
 {
     return BorrowedInputFile(file);

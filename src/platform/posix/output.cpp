@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/output.h"
+#include "platform/signals.h"
 #include "send_bytes.h"
 #include "wait.h"
 
@@ -114,15 +115,19 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return isatty(Descriptor(keys)) == 1;
 }
 
+// Only the signals of platform/signals.h interrupt a read (every other
+// handler restarts it): one of them came, and the caller asks which.
 std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
 {
     for (bool waited = false;;) {
+        if (EndingSignalCaught() != 0)
+            return 0;
         ssize_t got = read(Descriptor(keys), bytes, length);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (WouldBlock(errno) && !waited && WaitUntilReady(Descriptor(keys), POLLIN))
             waited = true;
-        else if (errno != EINTR)
+        else
             return 0;
     }
 }
@@ -131,10 +136,15 @@ std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t lengt
 // or by Ctrl-D: what Ctrl-D ended leaves nothing behind it.
 bool KeyLineGoesOn(const KeyInput& keys)
 {
+    return !KeyInputIsTerminal(keys) || KeyBytesTypedAhead(keys) > 0;
+}
+
+std::size_t KeyBytesTypedAhead(const KeyInput& keys)
+{
     int waiting = 0;
-    if (!KeyInputIsTerminal(keys))
-        return true;
-    return ioctl(Descriptor(keys), FIONREAD, &waiting) == 0 && waiting > 0;
+    if (!KeyInputIsTerminal(keys) || ioctl(Descriptor(keys), FIONREAD, &waiting) != 0 || waiting < 0)
+        return 0;
+    return static_cast<std::size_t>(waiting);
 }
 
 void ClearTerminal(Output& output)

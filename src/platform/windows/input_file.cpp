@@ -68,6 +68,14 @@ bool OpenStandardInput(InputFile& file)
     return true;
 }
 
+// A console's input is a character device whose mode can be read.
+bool StandardInputIsTerminal()
+{
+    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode;
+    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
 // The system reads a synchronous handle for one thread at a time: each
 // thread gets a handle of its own on the same file.
 InputFile InputFileForThread(const InputFileView& file)

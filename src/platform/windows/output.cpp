@@ -118,6 +118,12 @@ bool KeyLineGoesOn(const KeyInput&)
     return true;
 }
 
+// The console echoes a line as it is read, not as it is typed.
+std::size_t KeyBytesTypedAhead(const KeyInput&)
+{
+    return 0;
+}
+
 void ClearTerminal(Output& output)
 {
     SendOutput(output);

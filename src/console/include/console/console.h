@@ -29,9 +29,11 @@ struct ConsoleState {
     // The window the output shows in; the grid's size where it has none.
     int windowColumns;
     int windowRows;
-    // Where the key that ends the run comes from, if anywhere.
+    // Where the key that ends the run comes from, if anywhere, and how much
+    // of it was typed ahead when the window was last looked at.
     KeyInput keys;
     bool hasKeys;
+    std::size_t keyBytesTypedAhead;
     Screen screen;
     // How far the plain text has gone: whether a row with text went out,
     // how many blank rows since then wait for text to follow them, and
@@ -39,9 +41,9 @@ struct ConsoleState {
     bool textStarted;
     int blankRowsHeld;
     bool lineEndHeld;
-    // A terminal that takes cursor moves: what its grid shows, and whether
-    // the drawing goes onto the screen in memory, to be sent as the cells
-    // that changed from it.
+    // A terminal that takes cursor moves: what its grid shows of what was
+    // sent, and whether the drawing goes onto the screen in memory, to be
+    // sent as the cells that changed from it.
     Screen shown;
     bool framing;
     // A plain terminal: how long the line of status standing in the cursor's
@@ -71,18 +73,23 @@ int WritePlainAnswer(Console& console, const char* text, const char* more = "");
 // run is read from standard input, or from the controlling terminal where
 // standard input carries the data.
 void OpenConsole(Console& console, bool keyFromTerminal);
-// A redirected console, for drawing on its screen alone, in a window of the
-// size given.
-void OpenMemoryConsole(Console& console, int columns = GridColumns, int rows = GridRows);
+// A console of the kind given, in a window of the size given, whatever
+// standard output is, with no key to read: for drawing on its screen alone,
+// or for the tests of what it sends.
+void OpenMemoryConsole(Console& console, int columns = GridColumns, int rows = GridRows,
+                       ConsoleKind kind = ConsoleKind::Redirected);
 // Whether a user watches the output and can answer a prompt.
 bool IsInteractive(const Console& console);
 // Whether the output shows in a window, which someone may watch.
 bool IsWatched(const Console& console);
 // Whether the output is drawn with cursor moves, frame after frame.
 bool DrawsFrames(const Console& console);
-// Reads the window's size again. Where it changed, what was drawn for the
-// old one goes (the screen is cleared where the terminal takes cursor
-// moves), the kind of console follows the new size, and it returns true.
+// Reads the window's size again. Where it changed, or the terminal may show
+// something else than was drawn (the program went on after a stop, the
+// window's size changed and maybe changed back, or the terminal echoed a
+// line typed meanwhile), what was drawn goes (the
+// screen is cleared where the terminal takes cursor moves), the kind of
+// console follows the size, and it returns true.
 bool FollowWindow(Console& console);
 // The size of the window that the output shows in.
 int WindowColumns(const Console& console);
@@ -98,7 +105,10 @@ void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 
 // Sends out everything written so far, then waits for one character of
 // the key input and returns it, or EOF. At the end of input, after a key
 // from a file or a pipe, or after a key with no Enter, it ends the line that
-// the cursor stands on, as the user's Enter would have.
+// the cursor stands on, as the user's Enter would have. Where the program
+// went on after a stop, or the window's size changed, a terminal gets what
+// it shows again, whole, and the wait goes on; where a signal came to end
+// the run (platform/signals.h), it returns EOF at once.
 int ReadCharacter(Console& console);
 
 // A frame: what is drawn between the two calls replaces what the last
@@ -117,6 +127,9 @@ void ShowStatusLine(Console& console, const char* text);
 // Puts the cursor at the start of the line below everything that was shown,
 // and sends it out, as a program stopped midway leaves the terminal.
 void LeaveBelowEverything(Console& console);
+// Where a signal came to end the run since the platform caught it, leaves
+// the cursor below everything, then ends the run by that signal.
+void EndRunIfSignalled(Console& console);
 
 // The screen in memory of a console that draws there, as drawn so far.
 const Screen& MemoryScreen(const Console& console);

@@ -55,6 +55,10 @@ std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t lengt
 // After a read that filled its buffer with no line end: whether the line
 // goes on, for the next read to take, or was ended without one (Ctrl-D).
 bool KeyLineGoesOn(const KeyInput& keys);
+// How many bytes of lines a terminal holds that were typed before the
+// program reads them, whose echo went where the cursor stood then; 0 for
+// any other key input.
+std::size_t KeyBytesTypedAhead(const KeyInput& keys);
 
 void OpenOutput(Output& output);
 // Holds the bytes until they are sent. Bytes that fit the buffer are never
