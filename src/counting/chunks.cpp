@@ -180,6 +180,8 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
 
 int ThreadCount(std::int64_t size, int cpus)
 {
+    if (cpus <= 1)
+        return 1;
     std::int64_t threads = size / BytesPerThread;
     if (threads > std::int64_t{ThreadsPerCpu} * cpus)
         threads = std::int64_t{ThreadsPerCpu} * cpus;

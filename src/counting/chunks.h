@@ -21,7 +21,9 @@ constexpr std::int64_t MaximumChunks = 1024;
 // starting than it saves.
 constexpr std::int64_t BytesPerThread = 4_MiB;
 // Threads for each CPU: a thread waits on the system's copy out of the page
-// cache, or on the disk, and another on the same CPU counts meanwhile.
+// cache, or on the disk, and another on the same CPU counts meanwhile. On a
+// single CPU, where the two would take turns, the count's own thread reads
+// alone.
 constexpr int ThreadsPerCpu = 2;
 constexpr int MaximumThreads = 64;
 

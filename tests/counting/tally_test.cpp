@@ -384,7 +384,7 @@ TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
     }
 }
 
-TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpu)
+TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpuButOnOne)
 {
     const struct {
         std::int64_t size;
@@ -396,7 +396,8 @@ TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpu)
         {2 * BytesPerThread, 8, 2},
         {5 * BytesPerThread, 2, 4},
         {100 * BytesPerThread, 8, 16},
-        {100 * BytesPerThread, 1, 2},
+        {100 * BytesPerThread, 1, 1},
+        {100 * BytesPerThread, 2, 4},
         {std::int64_t{1} << 50, 1000, MaximumThreads},
     };
     for (const auto& c : cases)

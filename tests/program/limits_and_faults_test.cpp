@@ -285,13 +285,17 @@ TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
     }
 }
 
-// Two threads read a file of 10 MB on one CPU: the count's own, and one
-// reader beside it.
+// A file of 10 MB: on two CPUs, two threads read it by position, the
+// count's own and one reader beside it; on one CPU, the count's own thread
+// reads it in turn alone.
 TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
 {
     std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
-    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);
-    EXPECT_GT(LoggedCalls(path, 1, "pread").size(), 0u);
+    EXPECT_EQ(LoggedCalls(path, 2, "thread").size(), 2u);
+    EXPECT_GT(LoggedCalls(path, 2, "pread").size(), 0u);
+    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 1u);
+    EXPECT_EQ(LoggedCalls(path, 1, "pread").size(), 0u);
+    EXPECT_GT(LoggedCalls(path, 1, "read").size(), 0u);
 }
 
 // A fault at a file's last byte is narrowed down to the byte in at most two
