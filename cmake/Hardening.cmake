@@ -25,8 +25,13 @@ if(LETTERCHART_HARDENING)
     else()
         # Windows probes each page of a large frame by itself (___chkstk_ms),
         # and mingw-w64's GCC 12 fails inside on this flag.
+        # A static program is a static PIE by its own link (src/), where the
+        # toolchain makes one: -pie after it would make it dynamic again.
         list(APPEND compile_hardening -fstack-clash-protection -fPIE)
-        set(link_hardening -pie LINKER:-z,relro LINKER:-z,now)
+        set(link_hardening LINKER:-z,relro LINKER:-z,now)
+        if(NOT LETTERCHART_STATIC)
+            list(PREPEND link_hardening -pie)
+        endif()
     endif()
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
         list(APPEND compile_hardening -fcf-protection)

@@ -1,6 +1,6 @@
 # The packages: `cpack -G DEB` in a Unix build folder, `cpack -G ZIP` in a
-# Windows one, and the source archive, `cpack --config
-# CPackSourceConfig.cmake`, in either.
+# Windows one, `cpack -G TGZ` in a static one (LETTERCHART_STATIC), and the
+# source archive, `cpack --config CPackSourceConfig.cmake`, in any.
 set(LETTERCHART_MAINTAINER "Unnamed Packager <packager@example.invalid>" CACHE STRING
     "Who maintains the Debian package: \"Name <address>\"")
 
@@ -26,6 +26,14 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME "letterchart-${PROJECT_VERSION}")
 # CPack reads the patterns back from its own file, so a backslash is doubled
 # once more.
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+
+# A static program's archive is named by the version and the target, as
+# letterchart-1.0.0-aarch64-linux.tar.gz.
+set(LETTERCHART_ARCHIVE_ARCHITECTURE "${CMAKE_SYSTEM_PROCESSOR}" CACHE STRING
+    "The architecture that names a static program's archive (x86_64, aarch64, armhf)")
+if(LETTERCHART_STATIC)
+    set(CPACK_PACKAGE_FILE_NAME "letterchart-${PROJECT_VERSION}-${LETTERCHART_ARCHIVE_ARCHITECTURE}-linux")
+endif()
 
 if(NOT WIN32)
     set(CPACK_DEBIAN_PACKAGE_SECTION text)

@@ -6,7 +6,14 @@
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake make g++)
 # shellcheck disable=SC2034
-RELEASE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file git zip g++-mingw-w64-x86-64)
+RELEASE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file git zip g++-mingw-w64-x86-64 g++-aarch64-linux-gnu
+    g++-arm-linux-gnueabihf)
+# The static programs of the release: the architecture that names each
+# archive, the oldest Linux it runs on (its ELF note, as the README says),
+# and the toolchain file of its cross build (none for this machine's).
+# shellcheck disable=SC2034
+STATIC_TARGETS=("x86_64 3.2.0" "aarch64 3.7.0 cmake/aarch64-linux-gnu.cmake"
+    "armhf 3.2.0 cmake/arm-linux-gnueabihf.cmake")
 
 # Installs the Debian packages named that are missing, or, for a user who is
 # not root, prints the one command line that root runs to install them.
@@ -42,6 +49,16 @@ build_folder() {
     shift
     quietly cmake -S . -B "$folder" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
     quietly cmake --build "$folder" -j "$(build_jobs)"
+}
+
+# Builds the static program of one of STATIC_TARGETS into the folder, with
+# the cache options given.
+build_static_folder() {
+    local folder=$1 target=$2 architecture toolchain
+    shift 2
+    read -r architecture _ toolchain <<<"$target"
+    build_folder "$folder" ${toolchain:+--toolchain "$toolchain"} -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DLETTERCHART_STATIC=ON -DLETTERCHART_ARCHIVE_ARCHITECTURE="$architecture" "$@"
 }
 
 # Runs the tests of a build folder, which must hold some.

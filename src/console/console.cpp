@@ -267,8 +267,10 @@ bool FollowWindow(Console& console)
         return false;
     int columns, rows;
     ConsoleKind kind = KindOfOutput(columns, rows);
-    bool mayHaveChanged = ScreenMayHaveChanged() | EchoedSinceLastLook(state);
-    if (!mayHaveChanged && kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
+    // Both are looked at, each taking what it saw.
+    bool signalled = ScreenMayHaveChanged();
+    bool echoed = EchoedSinceLastLook(state);
+    if (!signalled && !echoed && kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
         return false;
     EraseStatusLine(state);
     if (TerminalMovesCursor())
