@@ -14,43 +14,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A row of blanks, but for its last cell.
-struct BlankRow {
-    char text[GridColumns];
-};
-
-constexpr BlankRow MakeBlankRow()
-{
-    BlankRow row{};
-    for (int column = 0; column < GridColumns - 1; ++column)
-        row.text[column] = ' ';
-    return row;
-}
-
-constexpr BlankRow Blanks = MakeBlankRow();
-
-// The figure of how far the count has got, over the last one.
-void WriteFigure(Console& console, const ChartBars& bars, int row, const char* line)
-{
-    MoveCursor(console, 0, row);
-    WriteText(console, "%s", Blanks.text);
-    WriteWithinColumns(console, bars.layout.columns, PromptColumn, row, line);
-}
-
-void DrawProgressFrame(ProgressView& view, const LetterCounts& counts, bool windowChanged, const char* line)
+void DrawProgressFrame(ProgressView& view, const LetterCounts& counts, const char* line)
 {
     Console& console = *view.console;
-    ChartBars bars = BarsFor(FitLayout(WindowColumns(console), WindowRows(console)), counts);
-    if (view.barsDrawn && !windowChanged && GrewFrom(view.bars, bars)) {
-        ContinueFrame(console);
-        DrawGrownBars(console, view.bars, bars);
-    } else {
-        BeginFrame(console);
-        view.figureRow = DrawBars(console, bars, *view.Letters);
-        view.barsDrawn = true;
-    }
-    view.bars = bars;
-    WriteFigure(console, bars, view.figureRow, line);
+    ChartLayout layout = FitLayout(WindowColumns(console), WindowRows(console));
+    BeginFrame(console);
+    int figureRow = DrawBars(console, BarsFor(layout, counts), *view.Letters);
+    WriteWithinColumns(console, layout.columns, PromptColumn, figureRow, line);
     EndFrame(console);
 }
 
@@ -65,7 +35,7 @@ void ShowProgress(const TallyProgress& progress, void* context)
         CatchSignals();
     view.shown = true;
     EndRunIfSignalled(console);
-    bool windowChanged = FollowWindow(console);
+    FollowWindow(console);
     ProgressLine line = DescribeProgress(BytesCountedSoFar(progress), progress.size.load(std::memory_order_relaxed),
                                          SecondsSince(view.start));
     if (!DrawsFrames(console)) {
@@ -74,7 +44,7 @@ void ShowProgress(const TallyProgress& progress, void* context)
     }
     LetterCounts counts;
     SumCountsSoFar(progress, counts);
-    DrawProgressFrame(view, counts, windowChanged, line.text);
+    DrawProgressFrame(view, counts, line.text);
 }
 
 } // namespace
@@ -83,7 +53,6 @@ TallyWatch WatchInView(ProgressView& view)
 {
     view.start = std::chrono::steady_clock::now();
     view.shown = false;
-    view.barsDrawn = false;
     TallyWatch watch;
     if (!IsWatched(*view.console) || view.dataTyped)
         return watch;

@@ -21,11 +21,6 @@ struct ProgressView {
     std::chrono::steady_clock::time_point start;
     // Whether anything was shown: the final chart then replaces it.
     bool shown;
-    // The bars of the last chart drawn while counting, and the row of its
-    // figure: a drawing whose bars only grew adds the units they grew by.
-    bool barsDrawn;
-    ChartBars bars;
-    int figureRow;
 };
 
 // The watch that shows a count's progress in the view, from now on.

@@ -115,10 +115,10 @@ void WriteScaleLabel(Console& console, int unit, int row)
     WriteAt(console, unit + 1 < 10 ? ScaleColumn : ScaleColumn - 1, row, Labels.text[unit]);
 }
 
-// The units of a bar from the first given up to its height.
-void DrawBar(Console& console, int column, std::int64_t firstUnit, std::int64_t units)
+// The units of a bar, from the axis up.
+void DrawBar(Console& console, int column, std::int64_t units)
 {
-    for (int unit = static_cast<int>(firstUnit); unit < units; ++unit) {
+    for (int unit = 0; unit < units; ++unit) {
         int row = FirstBarRow - unit;
         WriteAt(console, column, row, "*");
         WriteScaleLabel(console, unit, row);
@@ -163,22 +163,6 @@ ChartBars BarsFor(ChartLayout layout, const LetterCounts& Counter)
     return bars;
 }
 
-bool GrewFrom(const ChartBars& earlier, const ChartBars& bars)
-{
-    for (int letter = 0; letter < AlphabetLength; ++letter)
-        if (bars.units[letter] < earlier.units[letter])
-            return false;
-    return bars.step == earlier.step && bars.layout.letterSpacing == earlier.layout.letterSpacing &&
-           bars.layout.tallestBar == earlier.layout.tallestBar && bars.layout.columns == earlier.layout.columns &&
-           bars.layout.rows == earlier.layout.rows;
-}
-
-void DrawGrownBars(Console& console, const ChartBars& earlier, const ChartBars& bars)
-{
-    for (int letter = 0; letter < AlphabetLength; ++letter)
-        DrawBar(console, LetterColumn(bars.layout, letter), earlier.units[letter], bars.units[letter]);
-}
-
 int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letters)
 {
     WriteAt(console, ScaleColumn, AxisRow, "-");
@@ -189,7 +173,7 @@ int DrawBars(Console& console, const ChartBars& bars, const LetterLabels& Letter
         MoveCursor(console, column, LetterRow);
         WriteText(console, "%c", Letters[letter]);
         WriteAt(console, column, AxisRow, "-");
-        DrawBar(console, column, 0, bars.units[letter]);
+        DrawBar(console, column, bars.units[letter]);
     }
     if (bars.legendRows > 0)
         WriteWithinColumns(console, bars.layout.columns, ScaleColumn, LegendRow, LegendFor(bars.step).text);

@@ -10,14 +10,9 @@ namespace {
 
 using console_detail::ConsoleState;
 
-// Where a frame would rewrite no more than this many unchanged cells
+// Where a present would rewrite no more than this many unchanged cells
 // between two changed ones, rewriting them is shorter than a cursor move.
 constexpr int UnchangedCellsRewritten = 8;
-
-bool DrawsInMemory(const ConsoleState& console)
-{
-    return console.kind != ConsoleKind::Terminal || console.framing;
-}
 
 // A window whose size cannot be read counts as the grid's size.
 ConsoleKind KindOfOutput(int& columns, int& rows)
@@ -42,8 +37,7 @@ void TakeWindow(ConsoleState& console, ConsoleKind kind, int columns, int rows)
     console.textStarted = false;
     console.blankRowsHeld = 0;
     console.lineEndHeld = false;
-    BlankScreen(console.shown);
-    console.framing = false;
+    console.shownKnown = false;
     console.statusLength = 0;
 }
 
@@ -92,8 +86,13 @@ int EndOfChange(const char* wanted, const char* shown, int column)
     return end;
 }
 
+// Each run of cells that differ from what the terminal shows goes out as one
+// cursor move and one write, then the cursor goes where the drawing left it,
+// unless it stands there already: after the last write, or, where nothing
+// changed, where the last present left it.
 void SendChangedCells(ConsoleState& console)
 {
+    int cursorColumn = console.shown.column, cursorRow = console.shown.row;
     for (int row = 0; row < GridRows; ++row) {
         const char* wanted = console.screen.cells[row];
         const char* shown = console.shown.cells[row];
@@ -108,8 +107,28 @@ void SendChangedCells(ConsoleState& console)
             MoveTerminalCursor(console.output, column, row);
             WriteBytes(console.output, wanted + column, static_cast<std::size_t>(end - column));
             column = end;
+            cursorColumn = end;
+            cursorRow = row;
         }
     }
+    const Screen& drawn = console.screen;
+    if (drawn.column != cursorColumn || drawn.row != cursorRow)
+        MoveTerminalCursor(console.output, drawn.column < GridColumns ? drawn.column : GridColumns - 1, drawn.row);
+}
+
+// What was drawn goes to a terminal that takes cursor moves: the cells that
+// differ from what it shows, or, where that is not known, all of them on a
+// cleared screen.
+void Present(ConsoleState& console)
+{
+    if (!console.shownKnown) {
+        ClearTerminal(console.output);
+        BlankScreen(console.shown);
+        console.shownKnown = true;
+    }
+    SendChangedCells(console);
+    console.shown = console.screen;
+    SendOutput(console.output);
 }
 
 // The last row that holds a character, or -1 for none.
@@ -147,21 +166,20 @@ void SendScreen(ConsoleState& console)
     BlankScreen(console.screen);
 }
 
-// Puts the text on one of the console's screens, which scrolls up as a
-// terminal's does where a row is needed below its last. A row of the
-// drawing in memory that scrolls off the top can no longer change: it goes
-// out at once; one of what a terminal shows is gone.
-void PutScrolling(ConsoleState& console, Screen& screen, const char* text, std::size_t length)
+// The screen scrolls up as a terminal's does where a row is needed below its
+// last. For plain text, a row that scrolls off the top can no longer change:
+// it goes out at once.
+void PutScrolling(ConsoleState& console, const char* text, std::size_t length)
 {
     for (;;) {
-        std::size_t placed = PutText(screen, text, length);
+        std::size_t placed = PutText(console.screen, text, length);
         text += placed;
         length -= placed;
         if (length == 0)
             return;
-        if (&screen == &console.screen)
+        if (console.kind != ConsoleKind::Terminal)
             SendRow(console, 0);
-        ScrollUp(screen);
+        ScrollUp(console.screen);
     }
 }
 
@@ -187,29 +205,14 @@ int ReadKey(KeyInput& keys, bool& lineEnded)
     }
 }
 
-// What goes straight to a terminal is kept as it shows there.
-void Write(ConsoleState& console, const char* text, std::size_t length)
+// What was drawn goes out: to a terminal that takes cursor moves, as the
+// cells that changed; elsewhere, as rows of plain text.
+void SendDrawing(ConsoleState& console)
 {
-    if (DrawsInMemory(console)) {
-        PutScrolling(console, console.screen, text, length);
-        return;
-    }
-    WriteBytes(console.output, text, length);
-    PutScrolling(console, console.shown, text, length);
-}
-
-// A terminal that may show something else than was sent (after a stop, or
-// a change of size) gets all of it again, the cursor where it stood.
-void Repaint(ConsoleState& console)
-{
-    console.screen = console.shown;
-    BlankScreen(console.shown);
-    ClearTerminal(console.output);
-    SendChangedCells(console);
-    console.shown = console.screen;
-    BlankScreen(console.screen);
-    MoveTerminalCursor(console.output, console.shown.column, console.shown.row);
-    SendOutput(console.output);
+    if (console.kind == ConsoleKind::Terminal)
+        Present(console);
+    else
+        SendScreen(console);
 }
 
 } // namespace
@@ -272,8 +275,10 @@ bool FollowWindow(Console& console)
     bool echoed = EchoedSinceLastLook(state);
     if (!signalled && !echoed && kind == state.kind && columns == state.windowColumns && rows == state.windowRows)
         return false;
+    // A window that takes cursor moves is cleared at the next present; one
+    // that became too small for them is cleared now, for plain text.
     EraseStatusLine(state);
-    if (TerminalMovesCursor())
+    if (kind != ConsoleKind::Terminal && TerminalMovesCursor())
         ClearTerminal(state.output);
     TakeWindow(state, kind, columns, rows);
     return true;
@@ -289,29 +294,21 @@ int WindowRows(const Console& console)
     return console.state.windowRows;
 }
 
+// Whatever the terminal showed goes at the next present, which sends the
+// whole drawing on a cleared screen.
 void ClearScreen(Console& console)
 {
     ConsoleState& state = console.state;
     EraseStatusLine(state);
-    if (DrawsInMemory(state)) {
-        BlankScreen(state.screen);
-    } else {
-        ClearTerminal(state.output);
-        BlankScreen(state.shown);
-    }
+    BlankScreen(state.screen);
+    state.shownKnown = false;
 }
 
 void MoveCursor(Console& console, int column, int row)
 {
-    ConsoleState& state = console.state;
     if (column < 0 || row < 0)
         return;
-    if (DrawsInMemory(state)) {
-        PlaceCursor(state.screen, column, row);
-    } else {
-        MoveTerminalCursor(state.output, column, row);
-        PlaceCursor(state.shown, column, row);
-    }
+    PlaceCursor(console.state.screen, column, row);
 }
 
 // A text as it is, or one character, the most of a chart's writes, goes
@@ -324,14 +321,14 @@ void WriteText(Console& console, const char* format, ...)
     if (std::strcmp(format, "%s") == 0) {
         const char* text = va_arg(arguments, const char*);
         std::size_t length = std::strlen(text);
-        Write(state, text, length < sizeof state.text ? length : sizeof state.text - 1);
+        PutScrolling(state, text, length < sizeof state.text ? length : sizeof state.text - 1);
     } else if (std::strcmp(format, "%c") == 0) {
         char character = static_cast<char>(va_arg(arguments, int));
-        Write(state, &character, 1);
+        PutScrolling(state, &character, 1);
     } else {
         int length = std::vsnprintf(state.text, sizeof state.text, format, arguments);
         std::size_t formatted = length < 0 ? 0 : static_cast<std::size_t>(length);
-        Write(state, state.text, formatted < sizeof state.text ? formatted : sizeof state.text - 1);
+        PutScrolling(state, state.text, formatted < sizeof state.text ? formatted : sizeof state.text - 1);
     }
     va_end(arguments);
 }
@@ -340,29 +337,14 @@ void BeginFrame(Console& console)
 {
     ConsoleState& state = console.state;
     EraseStatusLine(state);
-    if (state.kind != ConsoleKind::Terminal)
-        return;
-    state.framing = true;
     BlankScreen(state.screen);
-}
-
-void ContinueFrame(Console& console)
-{
-    ConsoleState& state = console.state;
-    BeginFrame(console);
-    if (state.framing)
-        state.screen = state.shown;
 }
 
 void EndFrame(Console& console)
 {
     ConsoleState& state = console.state;
-    if (!state.framing)
-        return;
-    state.framing = false;
-    SendChangedCells(state);
-    state.shown = state.screen;
-    SendOutput(state.output);
+    if (state.kind == ConsoleKind::Terminal)
+        Present(state);
 }
 
 // A shorter line than the last is padded with blanks over the rest of it,
@@ -414,16 +396,17 @@ void EndRunIfSignalled(Console& console)
 int ReadCharacter(Console& console)
 {
     ConsoleState& state = console.state;
-    if (DrawsInMemory(state))
-        SendScreen(state);
+    SendDrawing(state);
     SendOutput(state.output);
     bool typedAhead = state.hasKeys && KeyBytesTypedAhead(state.keys) > 0;
     bool lineEnded;
     int character = ReadKey(state.keys, lineEnded);
     for (; character == EOF && EndingSignalCaught() == 0 && ScreenMayHaveChanged();
          character = ReadKey(state.keys, lineEnded))
-        if (state.kind == ConsoleKind::Terminal)
-            Repaint(state);
+        if (state.kind == ConsoleKind::Terminal) {
+            state.shownKnown = false;
+            Present(state);
+        }
     if (character == EOF && EndingSignalCaught() != 0)
         return EOF;
     // A terminal echoes the user's Enter; a key from a file or a pipe, one
@@ -440,10 +423,8 @@ int CloseConsole(Console& console)
     ConsoleState& state = console.state;
     if (state.hasKeys)
         CloseKeyInput(state.keys);
-    if (DrawsInMemory(state)) {
-        SendScreen(state);
-        if (state.lineEndHeld)
-            WriteBytes(state.output, "\n", 1);
-    }
+    SendDrawing(state);
+    if (state.lineEndHeld)
+        WriteBytes(state.output, "\n", 1);
     return CloseOutput(state.output);
 }

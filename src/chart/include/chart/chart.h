@@ -57,12 +57,6 @@ struct ChartBars {
 };
 
 ChartBars BarsFor(ChartLayout layout, const LetterCounts& Counter);
-// Whether the bars are the earlier ones or grew from them: the same layout
-// and step, and no bar lower. Their chart is then the earlier one with the
-// units that the bars grew by.
-bool GrewFrom(const ChartBars& earlier, const ChartBars& bars);
-// Draws those units over the earlier chart.
-void DrawGrownBars(Console& console, const ChartBars& earlier, const ChartBars& bars);
 
 // Draws the chart of the bars: the letters on row 19, the axis on row 18,
 // the bars above it, the scale at the left and the legend below. Returns

@@ -41,11 +41,10 @@ struct ConsoleState {
     bool textStarted;
     int blankRowsHeld;
     bool lineEndHeld;
-    // A terminal that takes cursor moves: what its grid shows of what was
-    // sent, and whether the drawing goes onto the screen in memory, to be
-    // sent as the cells that changed from it.
+    // A terminal that takes cursor moves: what its grid shows, as the last
+    // present left it, where that is known.
     Screen shown;
-    bool framing;
+    bool shownKnown;
     // A plain terminal: how long the line of status standing in the cursor's
     // row is, 0 where there is none.
     int statusLength;
@@ -57,9 +56,13 @@ struct ConsoleState {
 
 } // namespace console_detail
 
-// Where the program draws: straight onto a terminal, or onto a screen in
-// memory that goes out as plain text, row after row. Only the functions
-// below read or change it.
+// Where the program draws: onto a screen in memory, which goes out at each
+// present (the end of a frame, the wait for the key, the close): to a
+// terminal that takes cursor moves, as the cells that differ from what it
+// shows, each run of them one cursor move and one write, or all of them
+// on a cleared screen where what it shows is not known (after a clear, a
+// change of size, a stop); elsewhere, as rows of plain text. Only the
+// functions below read or change it.
 struct Console {
     console_detail::ConsoleState state;
 };
@@ -95,7 +98,8 @@ bool FollowWindow(Console& console);
 int WindowColumns(const Console& console);
 int WindowRows(const Console& console);
 
-// Blanks every cell and puts the cursor at the top-left cell.
+// Blanks every cell and puts the cursor at the top-left cell; whatever the
+// terminal showed goes at the next present.
 void ClearScreen(Console& console);
 // A cell with a negative column or row is refused: the cursor stays put.
 void MoveCursor(Console& console, int column, int row);
@@ -111,14 +115,11 @@ void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 
 // the run (platform/signals.h), it returns EOF at once.
 int ReadCharacter(Console& console);
 
-// A frame: what is drawn between the two calls replaces what the last
-// frame drew, and only the cells that differ are sent, on a console that
-// draws frames; elsewhere a frame draws as ever, once the line of status
-// is erased.
+// A frame: what is drawn between the two calls, on a blank screen, replaces
+// what the last present sent, and goes out at its end on a console that
+// draws frames; elsewhere it waits for the next present, once the line of
+// status is erased.
 void BeginFrame(Console& console);
-// The same, but the frame starts from what the last one drew, for a
-// drawing that changes a part of it.
-void ContinueFrame(Console& console);
 void EndFrame(Console& console);
 // On a console that draws no frames but is watched, shows the text on one
 // line in place of the last, within the window's width; ClearScreen and
