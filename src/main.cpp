@@ -8,11 +8,11 @@
 #include "console/lines.h"
 #include "console/names.h"
 #include "counting/tally.h"
-#include "kernels/kernels.h"
+#include "liveview/view.h"
 #include "platform/command_line.h"
 #include "platform/input_file.h"
+#include "platform/output.h"
 #include "platform/signals.h"
-#include "progress.h"
 
 namespace {
 
@@ -52,15 +52,6 @@ int ReportFileError(Console& console, int number, const char* path, const char* 
     return 1;
 }
 
-TallyOutcome Tally(const char* path, LetterCounts& Counter, ProgressView& view)
-{
-    CountingFunction countLetters = FastestKernel().count;
-    TallyWatch watch = WatchInView(view);
-    if (IsStandardInput(path))
-        return TallyStandardInput(countLetters, Counter, watch);
-    return TallyFile(path, countLetters, Counter, watch);
-}
-
 // Where the prompt goes: the layout of the window, and the row below the
 // chart.
 struct PromptPlace {
@@ -74,7 +65,8 @@ PromptPlace PlaceInWindow(const Console& console)
 }
 
 // Draws the chart, laid out for the window as it is once the count has
-// ended, or reports why not, on a screen cleared of what the count showed.
+// ended, or reports why not, on a cleared screen: whatever the count showed,
+// or another program wrote meanwhile, goes.
 int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& prompt)
 {
     prompt = PlaceInWindow(console);
@@ -86,13 +78,13 @@ int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& pro
     LetterCounts Counter;
     FillLetterLabels(Letters);
     ClearLetterCounts(Counter);
-    ProgressView view{};
+    bool fromStandardInput = IsStandardInput(arguments.path);
+    LiveView view;
     view.console = &console;
     view.Letters = &Letters;
-    view.dataTyped = IsStandardInput(arguments.path) && StandardInputIsTerminal();
-    TallyOutcome outcome = Tally(arguments.path, Counter, view);
-    EndProgress(view);
-    ClearWhatWasShown(view);
+    view.dataTyped = fromStandardInput && StandardInputIsTerminal();
+    TallyOutcome outcome = CountShowingProgress(view, fromStandardInput ? nullptr : arguments.path, Counter);
+    ClearScreen(console);
     switch (outcome) {
     case TallyOutcome::NotOpened:
         return ReportFileError(console, 2, arguments.path, "Not Found");

@@ -1,14 +1,35 @@
 #include "console/console.h"
 
+#include "console_state.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/signals.h"
 
 namespace {
 
-using console_detail::ConsoleState;
+static_assert(sizeof(ConsoleState) <= sizeof(Console::state) && alignof(ConsoleState) <= alignof(Console),
+              "a console's room holds its state");
+
+// The state of a console that was opened.
+ConsoleState& State(Console& console)
+{
+    return *std::launder(reinterpret_cast<ConsoleState*>(console.state));
+}
+
+const ConsoleState& State(const Console& console)
+{
+    return *std::launder(reinterpret_cast<const ConsoleState*>(console.state));
+}
+
+// A state in the console's room, every part of it zero.
+ConsoleState& NewState(Console& console)
+{
+    return *new (console.state) ConsoleState();
+}
 
 // Where a present would rewrite no more than this many unchanged cells
 // between two changed ones, rewriting them is shorter than a cursor move.
@@ -220,7 +241,7 @@ void SendDrawing(ConsoleState& console)
 // The output waits where a non-blocking pipe is full, as for the chart.
 int WritePlainAnswer(Console& console, const char* text, const char* more)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = NewState(console);
     OpenOutput(state.output);
     WriteBytes(state.output, text, std::strlen(text));
     WriteBytes(state.output, more, std::strlen(more));
@@ -229,12 +250,12 @@ int WritePlainAnswer(Console& console, const char* text, const char* more)
 
 const Screen& MemoryScreen(const Console& console)
 {
-    return console.state.screen;
+    return State(console).screen;
 }
 
 void OpenConsole(Console& console, bool keyFromTerminal)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = NewState(console);
     int columns, rows;
     ConsoleKind kind = KindOfOutput(columns, rows);
     Open(state, kind, columns, rows);
@@ -245,27 +266,27 @@ void OpenConsole(Console& console, bool keyFromTerminal)
 
 void OpenMemoryConsole(Console& console, int columns, int rows, ConsoleKind kind)
 {
-    Open(console.state, kind, columns, rows);
+    Open(NewState(console), kind, columns, rows);
 }
 
 bool IsInteractive(const Console& console)
 {
-    return console.state.hasKeys;
+    return State(console).hasKeys;
 }
 
 bool IsWatched(const Console& console)
 {
-    return console.state.kind != ConsoleKind::Redirected;
+    return State(console).kind != ConsoleKind::Redirected;
 }
 
 bool DrawsFrames(const Console& console)
 {
-    return console.state.kind == ConsoleKind::Terminal;
+    return State(console).kind == ConsoleKind::Terminal;
 }
 
 bool FollowWindow(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     if (state.kind == ConsoleKind::Redirected)
         return false;
     int columns, rows;
@@ -286,19 +307,19 @@ bool FollowWindow(Console& console)
 
 int WindowColumns(const Console& console)
 {
-    return console.state.windowColumns;
+    return State(console).windowColumns;
 }
 
 int WindowRows(const Console& console)
 {
-    return console.state.windowRows;
+    return State(console).windowRows;
 }
 
 // Whatever the terminal showed goes at the next present, which sends the
 // whole drawing on a cleared screen.
 void ClearScreen(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     EraseStatusLine(state);
     BlankScreen(state.screen);
     state.shownKnown = false;
@@ -308,14 +329,14 @@ void MoveCursor(Console& console, int column, int row)
 {
     if (column < 0 || row < 0)
         return;
-    PlaceCursor(console.state.screen, column, row);
+    PlaceCursor(State(console).screen, column, row);
 }
 
 // A text as it is, or one character, the most of a chart's writes, goes
 // without the formatting, which costs many times the write.
 void WriteText(Console& console, const char* format, ...)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     std::va_list arguments;
     va_start(arguments, format);
     if (std::strcmp(format, "%s") == 0) {
@@ -335,14 +356,14 @@ void WriteText(Console& console, const char* format, ...)
 
 void BeginFrame(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     EraseStatusLine(state);
     BlankScreen(state.screen);
 }
 
 void EndFrame(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     if (state.kind == ConsoleKind::Terminal)
         Present(state);
 }
@@ -351,7 +372,7 @@ void EndFrame(Console& console)
 // then written again, so that the cursor ends right after the text.
 void ShowStatusLine(Console& console, const char* text)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     if (state.kind != ConsoleKind::PlainTerminal)
         return;
     std::size_t length = std::strlen(text);
@@ -370,7 +391,7 @@ void ShowStatusLine(Console& console, const char* text)
 
 void LeaveBelowEverything(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     if (state.kind == ConsoleKind::Terminal) {
         int row = LastRowWithText(state.shown);
         if (row >= 0) {
@@ -395,7 +416,7 @@ void EndRunIfSignalled(Console& console)
 
 int ReadCharacter(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     SendDrawing(state);
     SendOutput(state.output);
     bool typedAhead = state.hasKeys && KeyBytesTypedAhead(state.keys) > 0;
@@ -420,7 +441,7 @@ int ReadCharacter(Console& console)
 
 int CloseConsole(Console& console)
 {
-    ConsoleState& state = console.state;
+    ConsoleState& state = State(console);
     if (state.hasKeys)
         CloseKeyInput(state.keys);
     SendDrawing(state);

@@ -5,7 +5,6 @@
 #include "chunks.h"
 #include "platform/cpus.h"
 #include "platform/memory.h"
-#include "platform/threads.h"
 #include "progress.h"
 
 namespace {
@@ -23,32 +22,13 @@ Pages LargestBlock(std::size_t& bytes)
     return nullptr;
 }
 
-// A tally, as the thread that runs it gets it.
-struct TallyTask {
-    const InputFileView* file;
-    CountingFunction countLetters;
-    TallyProgress* progress;
-    TallyOutcome outcome;
-};
-
-void RunTally(void* argument)
+// The size of the file, where it is known, goes into the progress first.
+TallyOutcome TallyOnThreadsItAsks(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress)
 {
-    TallyTask& task = *static_cast<TallyTask*>(argument);
-    std::int64_t size = RegularFileSize(*task.file);
-    task.progress->size.store(size, std::memory_order_relaxed);
+    std::int64_t size = RegularFileSize(file);
+    progress.size.store(size, std::memory_order_relaxed);
     int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
-    task.outcome = TallyOnThreads(*task.file, size, threads, task.countLetters, *task.progress);
-}
-
-// Joins the thread, showing the progress meanwhile as the watch asks.
-void WatchUntilEnded(ThreadHandle& thread, const TallyProgress& progress, const TallyWatch& watch)
-{
-    if (watch.show == nullptr) {
-        JoinThread(thread);
-        return;
-    }
-    for (int wait = watch.firstMilliseconds; !JoinThreadWithin(thread, wait); wait = watch.everyMilliseconds)
-        watch.show(progress, watch.context);
+    return TallyOnThreads(file, size, threads, countLetters, progress);
 }
 
 } // namespace
@@ -86,37 +66,35 @@ TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetter
     return TallyOutcome::Counted;
 }
 
-TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter, const TallyWatch& watch)
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter,
+                       TallyProgress& progress)
 {
     InputFile file;
     if (!OpenInputFile(path, file))
         return TallyOutcome::NotOpened;
-    return TallyOpenFile(std::move(file), countLetters, Counter, watch);
+    return TallyOpenFile(std::move(file), countLetters, Counter, progress);
 }
 
-TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter, const TallyWatch& watch)
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter)
+{
+    TallyProgress progress;
+    return TallyFile(path, countLetters, Counter, progress);
+}
+
+TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter, TallyProgress& progress)
 {
     InputFile file;
     if (!OpenStandardInput(file))
         return TallyOutcome::NotOpened;
-    return TallyOpenFile(std::move(file), countLetters, Counter, watch);
+    return TallyOpenFile(std::move(file), countLetters, Counter, progress);
 }
 
-// The count runs on a thread of its own, whose stack is the size that it
-// needs, whatever the process's stack limit leaves the first thread; on
-// this one, and with nothing shown, where the system refuses a thread.
 TallyOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter,
-                           const TallyWatch& watch)
+                           TallyProgress& progress)
 {
-    TallyProgress progress;
-    TallyTask task{&file.view, countLetters, &progress, TallyOutcome::Counted};
-    ThreadHandle thread;
-    if (StartThread(thread, RunTally, &task, ThreadStackBytes()))
-        WatchUntilEnded(thread, progress, watch);
-    else
-        RunTally(&task);
-    if (task.outcome != TallyOutcome::Counted)
-        return task.outcome;
+    TallyOutcome outcome = TallyOnThreadsItAsks(file.view, countLetters, progress);
+    if (outcome != TallyOutcome::Counted)
+        return outcome;
     LetterCounts counts;
     SumCountsSoFar(progress, counts);
     for (int k = 0; k < AlphabetLength; ++k)

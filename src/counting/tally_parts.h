@@ -12,7 +12,7 @@
 
 // The tally of a file already open, which it closes.
 TallyOutcome TallyOpenFile(InputFile file, CountingFunction countLetters, LetterCounts& Counter,
-                           const TallyWatch& watch = {});
+                           TallyProgress& progress);
 
 // Reads the file on the threads given: a regular file whose first size
 // bytes are known in chunks (chunks.h), and in turn where there is one

@@ -186,7 +186,8 @@ TEST_P(StreamTest, CountsWhatComesDownIt)
         ASSERT_EQ(pipe(ends), 0);
         writer.Start(ends[1], bytes);
         InputFile file = OwnedInputFile({ends[0], 0});
-        ASSERT_EQ(TallyOpenFile(std::move(file), FastestKernel().count, Counter), TallyOutcome::Counted);
+        TallyProgress progress;
+        ASSERT_EQ(TallyOpenFile(std::move(file), FastestKernel().count, Counter, progress), TallyOutcome::Counted);
     } else {
         // The fixture's name, in the run's own folder, for the FIFO.
         std::string path = WriteFixture("fifo", "");

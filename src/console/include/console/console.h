@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "console/screen.h"
-#include "platform/output.h"
 
 #if defined(__GNUC__)
 #define LETTERCHART_PRINTF(format_index, first_argument) __attribute__((format(printf, format_index, first_argument)))
@@ -21,50 +20,17 @@ enum class ConsoleKind {
     Redirected,
 };
 
-namespace console_detail {
-
-// What a console holds, for the console's own functions alone.
-struct ConsoleState {
-    ConsoleKind kind;
-    // The window the output shows in; the grid's size where it has none.
-    int windowColumns;
-    int windowRows;
-    // Where the key that ends the run comes from, if anywhere, and how much
-    // of it was typed ahead when the window was last looked at.
-    KeyInput keys;
-    bool hasKeys;
-    std::size_t keyBytesTypedAhead;
-    Screen screen;
-    // How far the plain text has gone: whether a row with text went out,
-    // how many blank rows since then wait for text to follow them, and
-    // whether the last row's line end waits too.
-    bool textStarted;
-    int blankRowsHeld;
-    bool lineEndHeld;
-    // A terminal that takes cursor moves: what its grid shows, as the last
-    // present left it, where that is known.
-    Screen shown;
-    bool shownKnown;
-    // A plain terminal: how long the line of status standing in the cursor's
-    // row is, 0 where there is none.
-    int statusLength;
-    Output output;
-    // Where WriteText formats, out of the stack, which a small stack limit
-    // leaves small.
-    char text[4096];
-};
-
-} // namespace console_detail
-
 // Where the program draws: onto a screen in memory, which goes out at each
 // present (the end of a frame, the wait for the key, the close): to a
 // terminal that takes cursor moves, as the cells that differ from what it
 // shows, each run of them one cursor move and one write, or all of them
 // on a cleared screen where what it shows is not known (after a clear, a
 // change of size, a stop); elsewhere, as rows of plain text. Only the
-// functions below read or change it.
+// functions below read or change it: its state is room here, laid out in
+// console.cpp, so that a console can be held anywhere (main keeps its one
+// out of the stack) and what it holds of the platform shows nowhere else.
 struct Console {
-    console_detail::ConsoleState state;
+    alignas(16) unsigned char state[32768];
 };
 
 // Writes the texts to standard output as they are, with no clearing and no

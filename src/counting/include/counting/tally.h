@@ -58,21 +58,13 @@ StretchState SumCountsSoFar(const TallyProgress& progress, LetterCounts& sum);
 // The bytes that every stretch has read so far.
 std::int64_t BytesCountedSoFar(const TallyProgress& progress);
 
-// Shows a tally's progress, on the thread that started it, while the count
-// runs on its own: first once it has run firstMilliseconds, then every
-// everyMilliseconds until it ends. Where show is null, nothing is shown.
-struct TallyWatch {
-    void (*show)(const TallyProgress& progress, void* context) = nullptr;
-    void* context = nullptr;
-    int firstMilliseconds = 0;
-    int everyMilliseconds = 0;
-};
-
 // Adds the letters of the file at path to Counter, counting each block with
-// countLetters. A byte 0x1A ends the data, as the end of the file does. A
-// directory counts as a file that cannot be opened. The counts are added
-// only where it is Counted.
+// countLetters, and publishes how far it has got in progress, which another
+// thread may read meanwhile. A byte 0x1A ends the data, as the end of the
+// file does. A directory counts as a file that cannot be opened. The counts
+// are added only where it is Counted.
 TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter,
-                       const TallyWatch& watch = {});
+                       TallyProgress& progress);
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter);
 // The same for standard input, read from where it stands.
-TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter, const TallyWatch& watch = {});
+TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter, TallyProgress& progress);
