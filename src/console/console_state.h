@@ -36,4 +36,3 @@ struct ConsoleState {
     // leaves small.
     char text[4096];
 };
-

@@ -66,8 +66,7 @@ TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetter
     return TallyOutcome::Counted;
 }
 
-TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter,
-                       TallyProgress& progress)
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter, TallyProgress& progress)
 {
     InputFile file;
     if (!OpenInputFile(path, file))

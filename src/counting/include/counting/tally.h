@@ -63,8 +63,7 @@ std::int64_t BytesCountedSoFar(const TallyProgress& progress);
 // thread may read meanwhile. A byte 0x1A ends the data, as the end of the
 // file does. A directory counts as a file that cannot be opened. The counts
 // are added only where it is Counted.
-TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter,
-                       TallyProgress& progress);
+TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter, TallyProgress& progress);
 TallyOutcome TallyFile(const char* path, CountingFunction countLetters, LetterCounts& Counter);
 // The same for standard input, read from where it stands.
 TallyOutcome TallyStandardInput(CountingFunction countLetters, LetterCounts& Counter, TallyProgress& progress);
