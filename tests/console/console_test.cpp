@@ -72,4 +72,40 @@ TEST(LeaveBelowEverythingTest, GoesBelowTheLowestRowShownWhateverTheLastFrameCha
     EXPECT_EQ(sent.substr(sent.size() - belowTheFigure.size()), belowTheFigure);
 }
 
+// A frame after a frame: the cells that changed go out, each run of them
+// one cursor move and one write, then the cursor goes back to where the
+// drawing left it, after the figure.
+TEST(PresentTest, SendsAFrameAfterAFrameAsTheRunsThatChanged)
+{
+    std::string sent = BytesSent(ConsoleKind::Terminal, [](Console& console) {
+        for (const char* figure : {"Counted 3 B at 1 B/s", "Counted 9 B at 2 B/s"}) {
+            BeginFrame(console);
+            MoveCursor(console, 4, 17);
+            WriteText(console, "*");
+            MoveCursor(console, 1, 23);
+            WriteText(console, "%s", figure);
+            EndFrame(console);
+        }
+    });
+    const std::string first = "\x1b[H\x1b[2J\x1b[18;5H*\x1b[24;2HCounted 3 B at 1 B/s";
+    ASSERT_EQ(sent.substr(0, first.size()), first);
+    EXPECT_EQ(sent.substr(first.size()), "\x1b[24;10H9 B at 2\x1b[24;22H");
+}
+
+// After a clear, what the terminal shows is not known: the next present
+// clears it and sends every cell that holds a character, though the same
+// were sent before.
+TEST(PresentTest, SendsEverythingOnAClearedScreenAfterAClear)
+{
+    std::string sent = BytesSent(ConsoleKind::Terminal, [](Console& console) {
+        for (int time = 0; time < 2; ++time) {
+            ClearScreen(console);
+            MoveCursor(console, 2, 18);
+            WriteText(console, "+");
+            EndFrame(console);
+        }
+    });
+    EXPECT_EQ(sent, "\x1b[H\x1b[2J\x1b[19;3H+\x1b[H\x1b[2J\x1b[19;3H+");
+}
+
 } // namespace
