@@ -1,7 +1,6 @@
 #include "liveview/figure.h"
 
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -34,8 +33,12 @@ Amount BinaryAmount(double bytes)
 // while bytes are left: "59 s left", "1 min 0 s left", "2 h 5 min left".
 void WriteTimeLeft(char* text, std::size_t room, double seconds)
 {
+    // Rounded up by hand: the C library's ceil would bring the whole maths
+    // library in, whose loading costs more than a small file's run.
     constexpr double LongestShown = 1e15;
-    auto whole = static_cast<std::int64_t>(std::ceil(seconds < LongestShown ? seconds : LongestShown));
+    double shown = seconds < LongestShown ? seconds : LongestShown;
+    auto whole = static_cast<std::int64_t>(shown);
+    whole += whole < shown;
     if (whole < 60)
         std::snprintf(text, room, ", %" PRId64 " s left", whole);
     else if (whole < 3600)
