@@ -38,7 +38,8 @@ void WriteTimeLeft(char* text, std::size_t room, double seconds)
     constexpr double LongestShown = 1e15;
     double shown = seconds < LongestShown ? seconds : LongestShown;
     auto whole = static_cast<std::int64_t>(shown);
-    whole += whole < shown;
+    if (static_cast<double>(whole) < shown)
+        ++whole;
     if (whole < 60)
         std::snprintf(text, room, ", %" PRId64 " s left", whole);
     else if (whole < 3600)
