@@ -98,7 +98,8 @@ void LeaveBelowEverything(Console& console);
 // the cursor below everything, then ends the run by that signal.
 void EndRunIfSignalled(Console& console);
 
-// The screen in memory of a console that draws there, as drawn so far.
+// The screen in memory, as drawn so far (for plain text, since the last
+// rows went out).
 const Screen& MemoryScreen(const Console& console);
 
 // Sends out whatever has not gone out yet. Returns 0, or the errno of the
