@@ -178,9 +178,9 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
     return {offset, size - offset <= plan.chunkBytes ? size : offset + plan.chunkBytes};
 }
 
-int ThreadCount(std::int64_t size, int cpus)
+int ThreadCount(std::int64_t size, int cpus, bool cached)
 {
-    if (cpus <= 1)
+    if (cpus <= 1 && cached)
         return 1;
     std::int64_t threads = size / BytesPerThread;
     if (threads > std::int64_t{ThreadsPerCpu} * cpus)
@@ -188,6 +188,12 @@ int ThreadCount(std::int64_t size, int cpus)
     if (threads > MaximumThreads)
         threads = MaximumThreads;
     return threads < 1 ? 1 : static_cast<int>(threads);
+}
+
+// Only one CPU's count asks the page cache.
+int ThreadsToRead(const InputFileView& file, std::int64_t size, int cpus)
+{
+    return ThreadCount(size, cpus, cpus <= 1 && IsCachedSpan(file, 0, size));
 }
 
 bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,

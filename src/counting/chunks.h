@@ -22,8 +22,8 @@ constexpr std::int64_t MaximumChunks = 1024;
 constexpr std::int64_t BytesPerThread = 4_MiB;
 // Threads for each CPU: a thread waits on the system's copy out of the page
 // cache, or on the disk, and another on the same CPU counts meanwhile. On a
-// single CPU, where the two would take turns, the count's own thread reads
-// alone.
+// single CPU, data in the page cache is read by the count's own thread
+// alone: two threads would only take turns at the copy.
 constexpr int ThreadsPerCpu = 2;
 constexpr int MaximumThreads = 64;
 
@@ -42,8 +42,11 @@ struct ChunkSpan {
 ChunkPlan PlanChunks(std::int64_t size);
 ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk);
 // How many threads read a regular file of size bytes, with cpus CPUs to run
-// on: 1 means reading the file in turn. Never more than the file's chunks.
-int ThreadCount(std::int64_t size, int cpus);
+// on, its data in the page cache or not: 1 means reading the file in turn.
+// Never more than the file's chunks.
+int ThreadCount(std::int64_t size, int cpus, bool cached);
+// The same for the file given, as it stands in the page cache now.
+int ThreadsToRead(const InputFileView& file, std::int64_t size, int cpus);
 // The block of each of so many threads: whole multiples of 64 KiB.
 std::size_t BlockBytesFor(int threads);
 

@@ -27,7 +27,7 @@ TallyOutcome TallyOnThreadsItAsks(const InputFileView& file, CountingFunction co
 {
     std::int64_t size = RegularFileSize(file);
     progress.size.store(size, std::memory_order_relaxed);
-    int threads = size > 0 ? ThreadCount(size, UsableCpuCount()) : 1;
+    int threads = size > 0 ? ThreadsToRead(file, size, UsableCpuCount()) : 1;
     return TallyOnThreads(file, size, threads, countLetters, progress);
 }
 

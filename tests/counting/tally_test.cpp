@@ -385,24 +385,29 @@ TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
     }
 }
 
-TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpuButOnOne)
+// Two threads a CPU, but for data in the page cache on one CPU, which the
+// count's own thread reads alone.
+TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpu)
 {
     const struct {
         std::int64_t size;
         int cpus;
         int threads;
+        bool cached = false;
     } cases[] = {
         {0, 8, 1},
         {2 * BytesPerThread - 1, 8, 1},
         {2 * BytesPerThread, 8, 2},
         {5 * BytesPerThread, 2, 4},
         {100 * BytesPerThread, 8, 16},
-        {100 * BytesPerThread, 1, 1},
-        {100 * BytesPerThread, 2, 4},
+        {100 * BytesPerThread, 1, 2},
+        {100 * BytesPerThread, 1, 1, true},
+        {100 * BytesPerThread, 2, 4, true},
         {std::int64_t{1} << 50, 1000, MaximumThreads},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ThreadCount(c.size, c.cpus), c.threads) << c.size << " bytes, " << c.cpus << " CPUs";
+        EXPECT_EQ(ThreadCount(c.size, c.cpus, c.cached), c.threads)
+            << c.size << " bytes, " << c.cpus << " CPUs" << (c.cached ? ", cached" : "");
 }
 
 TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)

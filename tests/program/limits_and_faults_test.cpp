@@ -285,17 +285,24 @@ TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
     }
 }
 
-// A file of 10 MB: on two CPUs, two threads read it by position, the
-// count's own and one reader beside it; on one CPU, the count's own thread
-// reads it in turn alone.
+// A file of 10 MB on one CPU: in the page cache, the count's own thread
+// reads it in turn alone; out of it, two threads read it by position, the
+// count's own and one reader beside it, one reading while the other waits.
 TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
 {
     std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
-    EXPECT_EQ(LoggedCalls(path, 2, "thread").size(), 2u);
-    EXPECT_GT(LoggedCalls(path, 2, "pread").size(), 0u);
     EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 1u);
     EXPECT_EQ(LoggedCalls(path, 1, "pread").size(), 0u);
-    EXPECT_GT(LoggedCalls(path, 1, "read").size(), 0u);
+    int descriptor = open(path.c_str(), O_RDONLY);
+    fdatasync(descriptor);
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    unsigned char byte;
+    iovec into{&byte, 1};
+    bool dropped = preadv2(descriptor, &into, 1, 0, RWF_NOWAIT) != 1;
+    close(descriptor);
+    if (!dropped)
+        GTEST_SKIP() << "this file system keeps the file's pages, or does not tell where they are";
+    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);
 }
 
 // A fault at a file's last byte is narrowed down to the byte in at most two

@@ -79,16 +79,21 @@ std::int64_t RegularFileSize(const InputFileView& file)
     return status.st_size > file.start ? status.st_size - file.start : 0;
 }
 
+bool IsCachedSpan(const InputFileView& file, std::int64_t offset, std::int64_t length)
+{
+    off_t first = static_cast<off_t>(file.start + offset);
+    return length > 0 && IsCached(Descriptor(file), first) && IsCached(Descriptor(file), first + length - 1);
+}
+
 // Asking costs a look-up of every page, which a file already in the page
-// cache does without: where the span's first and last bytes are there, the
-// rest is taken to be.
+// cache does without.
 void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int64_t length)
 {
 #if defined(POSIX_FADV_WILLNEED)
-    off_t first = static_cast<off_t>(file.start + offset);
-    if (length > 0 && IsCached(Descriptor(file), first) && IsCached(Descriptor(file), first + length - 1))
+    if (IsCachedSpan(file, offset, length))
         return;
-    posix_fadvise(Descriptor(file), first, static_cast<off_t>(length), POSIX_FADV_WILLNEED);
+    posix_fadvise(Descriptor(file), static_cast<off_t>(file.start + offset), static_cast<off_t>(length),
+                  POSIX_FADV_WILLNEED);
 #else
     (void)file, (void)offset, (void)length;
 #endif

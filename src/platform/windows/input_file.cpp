@@ -100,6 +100,12 @@ std::int64_t RegularFileSize(const InputFileView& file)
 }
 
 // The system's own read-ahead serves a handle of each thread well enough.
+// Windows tells no page's place: nothing is taken to be cached.
+bool IsCachedSpan(const InputFileView&, std::int64_t, std::int64_t)
+{
+    return false;
+}
+
 void WillReadInputFile(const InputFileView&, std::int64_t, std::int64_t) {}
 
 BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset)

@@ -80,6 +80,10 @@ InputFile InputFileForThread(const InputFileView& file);
 // anything else (a pipe, a device). Files whose size the system does not
 // know, as under /proc, say 0.
 std::int64_t RegularFileSize(const InputFileView& file);
+// Whether the first and the last of the length bytes from offset on are in
+// the page cache, as far as the system tells without waiting; false where it
+// cannot tell. Where both are, the rest is taken to be.
+bool IsCachedSpan(const InputFileView& file, std::int64_t offset, std::int64_t length);
 // Tells the system that the bytes from offset on, length of them, are about
 // to be read by position, so that it may fetch them from the disk at once.
 void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int64_t length);
