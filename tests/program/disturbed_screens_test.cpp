@@ -109,4 +109,15 @@ TEST(DisturbedScreenTest, RepaintsThePromptsScreenAfterAStop)
     EXPECT_EQ(run.status, 0);
 }
 
+// Another program writes while the prompt waits, then the window changes
+// size and back: the chart and the prompt again, whole.
+TEST(DisturbedScreenTest, RepaintsThePromptsScreenAfterAResize)
+{
+    TerminalWindow window;
+    window.writtenAtPrompt = "\x1b[5;1Hanother program's text\x1b[20;30H* *";
+    TerminalRun run = FastRun("resized_at_prompt", ThreeThousand, window);
+    EXPECT_EQ(run.screen, FastRun("not_resized", ThreeThousand).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
 } // namespace

@@ -206,14 +206,12 @@ bool StopWhileAShellWrites(Emulator& emulator, int terminal, Shown& shown, pid_t
     return kill(program, SIGCONT) == 0;
 }
 
-// The screen once the program, stopped while a shell wrote, went on and
-// wrote again, or drew nothing for a while, and waits again.
-std::string ScreenAfterAStop(Emulator& emulator, int terminal, Shown& shown, pid_t program, const char* text)
+// The screen once the program wrote again after what the test did, or drew
+// nothing for a while, and waits again.
+std::string ScreenOnceRedrawn(Emulator& emulator, int terminal, Shown& shown, pid_t program)
 {
-    if (!StopWhileAShellWrites(emulator, terminal, shown, program, text))
-        return "the program could not be stopped";
-    auto stopped = shown.lastOutput = std::chrono::steady_clock::now();
-    while (shown.lastOutput == stopped && std::chrono::steady_clock::now() - stopped < LongestIdle)
+    auto done = shown.lastOutput = std::chrono::steady_clock::now();
+    while (shown.lastOutput == done && std::chrono::steady_clock::now() - done < LongestIdle)
         TakeOutput(emulator, terminal, shown, 100);
     while (TakeOutput(emulator, terminal, shown, 100) &&
            (std::chrono::steady_clock::now() - shown.lastOutput < std::chrono::milliseconds(100) || !Asleep(program))) {
@@ -353,7 +351,14 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
             run.screen = text;
             run.waitedAtPrompt = WaitUntilAsleep(pid, deadline);
             if (window.shellWhileStoppedAtPrompt != nullptr)
-                run.screen = ScreenAfterAStop(emulator, terminal, shown, pid, window.shellWhileStoppedAtPrompt);
+                run.screen = StopWhileAShellWrites(emulator, terminal, shown, pid, window.shellWhileStoppedAtPrompt)
+                                 ? ScreenOnceRedrawn(emulator, terminal, shown, pid)
+                                 : "the program could not be stopped";
+            if (window.writtenAtPrompt != nullptr) {
+                vterm_input_write(emulator.terminal, window.writtenAtPrompt, std::strlen(window.writtenAtPrompt));
+                run.screen = kill(pid, SIGWINCH) == 0 ? ScreenOnceRedrawn(emulator, terminal, shown, pid)
+                                                      : "no SIGWINCH could be sent";
+            }
             if (window.nonBlocking)
                 run.cpuSecondsWaiting = CostOfWaiting(pid);
             std::size_t length = std::strlen(window.answer);

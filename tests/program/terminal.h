@@ -43,6 +43,11 @@ struct TerminalWindow {
     // to the terminal, and goes on; the screen is then taken once the
     // program waits again.
     const char* shellWhileStoppedAtPrompt = nullptr;
+    // Before the answer, another program writes this to the terminal, then
+    // the program is told that the window changed size (SIGWINCH), as after
+    // a resize back to the same size; the screen is taken once the program
+    // waits again.
+    const char* writtenAtPrompt = nullptr;
     // Standard input from /dev/null instead of the terminal (answer nothing).
     bool inputAtEnd = false;
     // Standard input from a pipe that holds these bytes instead of the
