@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -54,8 +53,11 @@ std::vector<std::string> ProcessTree(pid_t pid)
 // on, after the name in parentheses, which may hold blanks.
 std::vector<std::string> StatFields(const std::string& path)
 {
+    // One line; a process that ends while it is read fails the read
+    // (ESRCH), which getline takes as the end, as it must not throw.
     std::ifstream stat(path);
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::getline(stat, text);
     std::istringstream fields(text.substr(text.rfind(')') + 1));
     std::vector<std::string> after;
     for (std::string field; fields >> field;)
