@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "chunks.h"
-#include "platform/cpus.h"
 #include "platform/input_file.h"
 
 int main(int argc, char* argv[])
@@ -12,7 +11,7 @@ int main(int argc, char* argv[])
     if (argc != 2 || !OpenInputFile(argv[1], file))
         return 2;
     std::int64_t size = RegularFileSize(file.view);
-    int threads = ThreadsToRead(file.view, size, UsableCpuCount());
+    int threads = ThreadsToRead(file.view, size);
     ChunkPlan plan = PlanChunks(size);
     std::printf("%d %zu %lld\n", threads, BlockBytesFor(threads), static_cast<long long>(plan.chunkBytes));
     return 0;

@@ -4,6 +4,7 @@
 
 #include "base/owned_array.h"
 #include "blocks.h"
+#include "platform/cpus.h"
 #include "platform/memory.h"
 #include "platform/threads.h"
 #include "progress.h"
@@ -190,9 +191,14 @@ int ThreadCount(std::int64_t size, int cpus, bool cached)
     return threads < 1 ? 1 : static_cast<int>(threads);
 }
 
-// Only one CPU's count asks the page cache.
-int ThreadsToRead(const InputFileView& file, std::int64_t size, int cpus)
+// A file too small for a second thread on any number of CPUs asks neither
+// the CPUs (a container's quota takes some files to read) nor the page
+// cache, which only one CPU's count asks.
+int ThreadsToRead(const InputFileView& file, std::int64_t size)
 {
+    if (ThreadCount(size, MaximumThreads, false) == 1)
+        return 1;
+    int cpus = UsableCpuCount();
     return ThreadCount(size, cpus, cpus <= 1 && IsCachedSpan(file, 0, size));
 }
 

@@ -45,8 +45,9 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
 // on, its data in the page cache or not: 1 means reading the file in turn.
 // Never more than the file's chunks.
 int ThreadCount(std::int64_t size, int cpus, bool cached);
-// The same for the file given, as it stands in the page cache now.
-int ThreadsToRead(const InputFileView& file, std::int64_t size, int cpus);
+// The same for the file given, with the CPUs this process may use, as it
+// stands in the page cache now.
+int ThreadsToRead(const InputFileView& file, std::int64_t size);
 // The block of each of so many threads: whole multiples of 64 KiB.
 std::size_t BlockBytesFor(int threads);
 

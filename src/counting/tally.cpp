@@ -3,7 +3,6 @@
 #include "base/sizes.h"
 #include "blocks.h"
 #include "chunks.h"
-#include "platform/cpus.h"
 #include "platform/memory.h"
 #include "progress.h"
 
@@ -27,7 +26,7 @@ TallyOutcome TallyOnThreadsItAsks(const InputFileView& file, CountingFunction co
 {
     std::int64_t size = RegularFileSize(file);
     progress.size.store(size, std::memory_order_relaxed);
-    int threads = size > 0 ? ThreadsToRead(file, size, UsableCpuCount()) : 1;
+    int threads = size > 0 ? ThreadsToRead(file, size) : 1;
     return TallyOnThreads(file, size, threads, countLetters, progress);
 }
 

@@ -1,5 +1,8 @@
 #include "cpu_quota.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,23 +58,35 @@ bool Join(Path& path, const char* first, const char* second)
 }
 
 // Calls each with every line of the file below the root, without its line
-// end, but for lines too long to hold.
+// end, but for lines too long to hold. The file is read by hand: the C
+// library's streams take their buffers from the heap, and the first heap
+// call of a thread that counts would make it an arena of its own.
 template <typename EachLine>
 void ForEachLine(const char* root, const char* name, EachLine each)
 {
     Path path;
-    std::FILE* file = Join(path, root, name) ? std::fopen(path.text, "r") : nullptr;
-    if (file == nullptr)
+    int file = Join(path, root, name) ? open(path.text, O_RDONLY | O_CLOEXEC) : -1;
+    if (file < 0)
         return;
-    char line[PathRoom];
-    for (bool whole = true; std::fgets(line, sizeof line, file) != nullptr;) {
-        bool ended = std::strchr(line, '\n') != nullptr;
-        line[std::strcspn(line, "\n")] = '\0';
-        if (whole && ended)
-            each(line);
-        whole = ended;
+    char line[PathRoom], part[PathRoom];
+    std::size_t length = 0;
+    bool whole = true;
+    for (ssize_t got; (got = read(file, part, sizeof part)) > 0;) {
+        for (ssize_t at = 0; at < got; ++at) {
+            if (part[at] != '\n') {
+                whole = whole && length + 1 < sizeof line;
+                if (whole)
+                    line[length++] = part[at];
+                continue;
+            }
+            line[length] = '\0';
+            if (whole)
+                each(line);
+            length = 0;
+            whole = true;
+        }
     }
-    std::fclose(file);
+    close(file);
 }
 
 // From /proc/self/cgroup, "0::PATH" for version 2 and "ID:CONTROLLERS:PATH"
@@ -109,30 +124,29 @@ void FindMounts(const char* root, GroupPlace& v2, GroupPlace& v1)
     });
 }
 
-// Reads up to two numbers from the file, "max" as -1; returns how many.
+// Reads up to two numbers from the file's first line, "max" as -1; returns
+// how many.
 int ReadNumbers(const char* folder, const char* name, long long numbers[2])
 {
-    Path path;
-    std::FILE* file = Join(path, folder, name) ? std::fopen(path.text, "r") : nullptr;
-    if (file == nullptr)
-        return 0;
-    char text[64] = "";
     int count = 0;
-    for (char* at = std::fgets(text, sizeof text, file); at != nullptr && count < 2;) {
-        at += std::strspn(at, " ");
-        if (std::strncmp(at, "max", 3) == 0) {
-            numbers[count++] = -1;
-            at += 3;
-            continue;
+    bool first = true;
+    ForEachLine(folder, name, [&](char* line) {
+        for (char* at = line; first && count < 2;) {
+            at += std::strspn(at, " ");
+            if (std::strncmp(at, "max", 3) == 0) {
+                numbers[count++] = -1;
+                at += 3;
+                continue;
+            }
+            char* end = at;
+            long long number = std::strtoll(at, &end, 10);
+            if (end == at)
+                break;
+            numbers[count++] = number;
+            at = end;
         }
-        char* end = at;
-        long long number = std::strtoll(at, &end, 10);
-        if (end == at)
-            break;
-        numbers[count++] = number;
-        at = end;
-    }
-    std::fclose(file);
+        first = false;
+    });
     return count;
 }
 
