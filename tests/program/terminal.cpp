@@ -141,7 +141,6 @@ void Resize(Emulator& emulator, int terminal, int columns, int rows)
 // What the program has shown so far, and when.
 struct Shown {
     TerminalRun* run;
-    std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point lastOutput;
     bool answered;
 };
@@ -330,7 +329,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     vterm_input_write(emulator.terminal, window.earlier, std::strlen(window.earlier));
 
     auto start = std::chrono::steady_clock::now();
-    Shown shown{&run, start, start, false};
+    Shown shown{&run, start, false};
     // What cannot be typed leaves the screen as it stands.
     bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
     Deadline deadline = HangDeadline();
