@@ -11,8 +11,8 @@ int main(int argc, char* argv[])
     if (argc != 2 || !OpenInputFile(argv[1], file))
         return 2;
     std::int64_t size = RegularFileSize(file.view);
-    int threads = ThreadsToRead(file.view, size);
-    ChunkPlan plan = PlanChunks(size);
-    std::printf("%d %zu %lld\n", threads, BlockBytesFor(threads), static_cast<long long>(plan.chunkBytes));
+    ReadingPlan plan = PlanReading(file.view, size);
+    std::printf("%d %zu %lld\n", plan.threads, BlockBytesFor(plan.threads),
+                static_cast<long long>(PlanChunks(size).chunkBytes));
     return 0;
 }

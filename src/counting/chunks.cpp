@@ -1,6 +1,7 @@
 #include "chunks.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "base/owned_array.h"
 #include "blocks.h"
@@ -8,6 +9,7 @@
 #include "platform/memory.h"
 #include "platform/threads.h"
 #include "progress.h"
+#include "stream_growth.h"
 
 namespace {
 
@@ -15,6 +17,10 @@ namespace {
 struct SharedRead {
     std::int64_t size;
     ChunkPlan plan;
+    // The chunks a thread takes at most at once, and whether each thread
+    // reads through a handle of its own.
+    std::int64_t runChunks;
+    bool streams;
     CountingFunction countLetters;
     std::size_t blockBytes;
     TallyProgress& progress;
@@ -23,16 +29,42 @@ struct SharedRead {
     // failed): the chunks after it need not be read.
     std::atomic<std::int64_t> lastNeeded;
     std::atomic<bool> notByPosition;
+    // Readers 0 up to this one take chunks; the others end.
+    std::atomic<int> readersTaking;
+    std::atomic<std::int64_t> bytesRead;
 };
 
-// One thread's part: its handle on the file, its block, and the counts of
-// the chunk it reads.
+struct StreamTeam;
+
+// One thread's part: its place among the readers, its handle on the file,
+// its block, and the counts of the chunk it reads. The first reader, the
+// caller's own thread, leads the team of streams where there is one.
 struct ReaderThread {
     SharedRead* read;
+    int index;
     InputFile file;
     Pages block;
     ThreadHandle thread;
     LetterCounts counts;
+    StreamTeam* team;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The readers as the first grows their number, interval by interval.
+struct StreamTeam {
+    OwnedArray<ReaderThread>& readers;
+    std::size_t started;
+    StreamGrowth growth;
+    Clock::time_point intervalStart;
+    std::int64_t bytesBefore;
+    bool warming;
+};
+
+// Chunks from the first up to end.
+struct ChunkRun {
+    std::int64_t first;
+    std::int64_t end;
 };
 
 void NoteDataEnd(SharedRead& read, std::int64_t chunk)
@@ -57,7 +89,6 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
     ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
     bool last = chunk == read.plan.chunks - 1;
     ClearLetterCounts(reader.counts);
-    WillReadInputFile(reader.file.view, span.offset, span.end - span.offset);
     for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
         std::size_t wanted = read.blockBytes;
         if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)
@@ -71,6 +102,7 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
             return StretchState::Failed;
         bool ended = got.bytes == 0 || read.countLetters(reader.block.get(), got.bytes, reader.counts) < got.bytes;
         PublishBlock(stretch, reader.counts, got.bytes);
+        read.bytesRead.fetch_add(static_cast<std::int64_t>(got.bytes), std::memory_order_relaxed);
         if (ended)
             return StretchState::Ended;
         offset += static_cast<std::int64_t>(got.bytes);
@@ -78,38 +110,111 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
     return StretchState::Finished;
 }
 
+// Up to runChunks chunks, and no more than a share of what is left that
+// lets every reader taking chunks have two more.
+ChunkRun TakeRun(SharedRead& read)
+{
+    std::int64_t first = read.nextChunk.load(std::memory_order_relaxed);
+    for (;;) {
+        std::int64_t left = read.plan.chunks - first;
+        if (left <= 0)
+            return {first, first};
+        std::int64_t share = left / (2 * std::int64_t{read.readersTaking.load(std::memory_order_relaxed)});
+        std::int64_t taken = share < 1 ? 1 : share > read.runChunks ? read.runChunks : share;
+        if (read.nextChunk.compare_exchange_weak(first, first + taken, std::memory_order_relaxed))
+            return {first, first + taken};
+    }
+}
+
+void ReadChunk(ReaderThread& reader, std::int64_t chunk)
+{
+    SharedRead& read = *reader.read;
+    CountedStretch& stretch = read.progress.chunks[static_cast<std::size_t>(chunk)];
+    StretchState state = CountChunk(reader, chunk, stretch);
+    if (state == StretchState::Ended || state == StretchState::Failed)
+        NoteDataEnd(read, chunk);
+    EndStretch(stretch, state);
+}
+
+void GrowTeamWhereDue(StreamTeam& team);
+
 void TakeChunksUntilNoneIsLeft(void* argument)
 {
     ReaderThread& reader = *static_cast<ReaderThread*>(argument);
     SharedRead& read = *reader.read;
-    for (;;) {
-        std::int64_t chunk = read.nextChunk.fetch_add(1);
-        if (chunk >= read.plan.chunks || !IsNeeded(read, chunk))
+    while (reader.index < read.readersTaking.load(std::memory_order_relaxed)) {
+        ChunkRun run = TakeRun(read);
+        if (run.first == run.end)
             return;
-        CountedStretch& stretch = read.progress.chunks[static_cast<std::size_t>(chunk)];
-        StretchState state = CountChunk(reader, chunk, stretch);
-        if (state == StretchState::Ended || state == StretchState::Failed)
-            NoteDataEnd(read, chunk);
-        EndStretch(stretch, state);
+        for (std::int64_t chunk = run.first; chunk < run.end; ++chunk) {
+            // The chunks after one that is not needed are not either.
+            if (!IsNeeded(read, chunk))
+                return;
+            ReadChunk(reader, chunk);
+            if (reader.team != nullptr)
+                GrowTeamWhereDue(*reader.team);
+        }
     }
 }
 
-// Readers 1 and up each get a block, a handle and a thread, as far as the
-// system gives them; returns how many readers there are, this thread's
-// among them.
-std::size_t StartReaders(OwnedArray<ReaderThread>& readers, std::size_t wanted)
+// Readers from started up to wanted each get a block, a handle and a
+// thread, as far as the system gives them; returns how many readers there
+// are now, this thread's among them.
+std::size_t StartReaders(OwnedArray<ReaderThread>& readers, std::size_t started, std::size_t wanted)
 {
-    std::size_t started = 1;
     for (; started < wanted; ++started) {
         ReaderThread& reader = readers[started];
         reader.block = AllocatePages(reader.read->blockBytes);
         if (!reader.block)
             break;
-        reader.file = InputFileForThread(readers[0].file.view);
+        const InputFileView& file = readers[0].file.view;
+        reader.file = reader.read->streams ? InputFileOfItsOwn(file) : InputFileForThread(file);
         if (!StartThread(reader.thread, TakeChunksUntilNoneIsLeft, &reader, ThreadStackBytes()))
             break;
     }
     return started;
+}
+
+// At the end of an interval, the team grows or settles as its growth says,
+// as far as the system gives it threads.
+void GrowTeamWhereDue(StreamTeam& team)
+{
+    SharedRead& read = *team.readers[0].read;
+    Clock::time_point now = Clock::now();
+    std::int64_t microseconds = std::chrono::duration_cast<std::chrono::microseconds>(now - team.intervalStart).count();
+    if (team.growth.settled || microseconds < StreamIntervalMicroseconds)
+        return;
+    std::int64_t bytes = read.bytesRead.load(std::memory_order_relaxed);
+    if (team.warming) {
+        team.warming = false;
+        team.intervalStart = now;
+        team.bytesBefore = bytes;
+        return;
+    }
+    int streamsBefore = team.growth.streams;
+    NoteStreamInterval(team.growth, bytes - team.bytesBefore, microseconds);
+    std::size_t wanted = static_cast<std::size_t>(team.growth.streams);
+    read.readersTaking.store(team.growth.streams, std::memory_order_relaxed);
+    if (wanted > team.started)
+        team.started = StartReaders(team.readers, team.started, wanted);
+    if (team.started < wanted) {
+        team.growth.settled = true;
+        read.readersTaking.store(static_cast<int>(team.started), std::memory_order_relaxed);
+    }
+    team.warming = team.growth.streams != streamsBefore;
+    team.intervalStart = now;
+    team.bytesBefore = bytes;
+}
+
+// The first readers, all at once for data in the page cache; the first
+// leads the growth of the streams elsewhere.
+void StartTeam(StreamTeam& team, int readers)
+{
+    SharedRead& read = *team.readers[0].read;
+    read.readersTaking.store(readers, std::memory_order_relaxed);
+    team.started = StartReaders(team.readers, 1, static_cast<std::size_t>(readers));
+    read.readersTaking.store(static_cast<int>(team.started), std::memory_order_relaxed);
+    team.readers[0].team = team.growth.settled ? nullptr : &team;
 }
 
 void JoinReaders(OwnedArray<ReaderThread>& readers, std::size_t started)
@@ -126,7 +231,7 @@ bool GiveUpBeforeReading(TallyProgress& progress)
     return false;
 }
 
-bool ReadOnEveryThread(SharedRead& read, const InputFileView& file, int threads, TallyOutcome& outcome)
+bool ReadOnThreads(SharedRead& read, const InputFileView& file, int threads, TallyOutcome& outcome)
 {
     OwnedArray<ReaderThread> readers(static_cast<std::size_t>(threads));
     if (!readers.Allocated())
@@ -134,13 +239,16 @@ bool ReadOnEveryThread(SharedRead& read, const InputFileView& file, int threads,
     readers[0].block = AllocatePages(read.blockBytes);
     if (!readers[0].block)
         return GiveUpBeforeReading(read.progress);
-    for (std::size_t reader = 0; reader < static_cast<std::size_t>(threads); ++reader)
+    for (std::size_t reader = 0; reader < static_cast<std::size_t>(threads); ++reader) {
         readers[reader].read = &read;
+        readers[reader].index = static_cast<int>(reader);
+    }
     readers[0].file = BorrowedInputFile(file);
     read.progress.chunksInUse.store(read.plan.chunks, std::memory_order_release);
-    std::size_t started = StartReaders(readers, static_cast<std::size_t>(threads));
+    StreamTeam team{readers, 1, StartStreamGrowth(read.streams ? threads : 1), Clock::now(), 0, false};
+    StartTeam(team, read.streams ? team.growth.streams : threads);
     TakeChunksUntilNoneIsLeft(&readers[0]);
-    JoinReaders(readers, started);
+    JoinReaders(readers, team.started);
     // The chunks may be shown still: their memory stays.
     if (read.notByPosition) {
         read.progress.chunksInUse.store(0, std::memory_order_release);
@@ -193,26 +301,30 @@ int ThreadCount(std::int64_t size, int cpus, bool cached)
 
 // A file too small for a second thread on any number of CPUs asks neither
 // the CPUs (a container's quota takes some files to read) nor the page
-// cache, which only one CPU's count asks.
-int ThreadsToRead(const InputFileView& file, std::int64_t size)
+// cache.
+ReadingPlan PlanReading(const InputFileView& file, std::int64_t size)
 {
     if (ThreadCount(size, MaximumThreads, false) == 1)
-        return 1;
+        return {1, false, false};
+    bool cached = IsCachedSpan(file, 0, size);
+    if (!cached && IsOnSpinningDisk(file))
+        return {1, false, true};
     int cpus = UsableCpuCount();
-    return ThreadCount(size, cpus, cpus <= 1 && IsCachedSpan(file, 0, size));
+    return {ThreadCount(size, cpus, cpus <= 1 && cached), cached, false};
 }
 
-bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan plan, CountingFunction countLetters,
                    TallyProgress& progress, TallyOutcome& outcome)
 {
-    ChunkPlan plan = PlanChunks(size);
-    if (threads > plan.chunks)
-        threads = static_cast<int>(plan.chunks);
+    ChunkPlan chunks = PlanChunks(size);
+    int threads = plan.threads > chunks.chunks ? static_cast<int>(chunks.chunks) : plan.threads;
     if (threads < 1)
         threads = 1;
-    progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(plan.chunks));
+    progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(chunks.chunks));
     if (!progress.chunks.Allocated())
         return false;
-    SharedRead read{size, plan, countLetters, BlockBytesFor(threads), progress, {0}, {plan.chunks}, {false}};
-    return ReadOnEveryThread(read, file, threads, outcome);
+    std::int64_t runChunks = plan.cached || RunBytes < chunks.chunkBytes ? 1 : RunBytes / chunks.chunkBytes;
+    SharedRead read{size,     chunks, runChunks,       !plan.cached, countLetters, BlockBytesFor(threads),
+                    progress, {0},    {chunks.chunks}, {false},      {1},          {0}};
+    return ReadOnThreads(read, file, threads, outcome);
 }

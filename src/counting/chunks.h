@@ -1,9 +1,12 @@
 #pragma once
 
 // A regular file read in chunks by several threads at once: each takes the
-// next chunk from a shared counter as soon as it is done with its last, and
-// reads it by position into a block of its own. The counts of the chunks
-// are kept apart and added up in order, up to the first that met a 0x1A.
+// next chunks from a shared counter as soon as it is done with its last,
+// and reads them by position into a block of its own. The counts of the
+// chunks are kept apart and added up in order, up to the first that met a
+// 0x1A. Data in the page cache is read by every thread at once, a chunk at
+// a time; data on the disk by streams (stream_growth.h), each through a
+// handle of its own and taking runs of chunks, as many streams as pay.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,10 @@ constexpr std::int64_t BytesPerThread = 4_MiB;
 // alone: two threads would only take turns at the copy.
 constexpr int ThreadsPerCpu = 2;
 constexpr int MaximumThreads = 64;
+// A stream takes up to this much of the file at once, so that its reads
+// stay in order for the system's read-ahead; near the end of the file it
+// takes less, so that the streams end together.
+constexpr std::int64_t RunBytes = 64_MiB;
 
 // The chunks of a file of a given size: all but the last chunkBytes long.
 struct ChunkPlan {
@@ -39,24 +46,34 @@ struct ChunkSpan {
     std::int64_t end;
 };
 
+// How a regular file is read: by up to so many threads, 1 meaning in turn;
+// all at once where its data is in the page cache, as streams elsewhere.
+// A file that is not, on a disk that spins, is one stream read in turn in
+// blocks as large as all threads' blocks together, as a head reads best.
+struct ReadingPlan {
+    int threads;
+    bool cached;
+    bool spinning;
+};
+
 ChunkPlan PlanChunks(std::int64_t size);
 ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk);
 // How many threads read a regular file of size bytes, with cpus CPUs to run
 // on, its data in the page cache or not: 1 means reading the file in turn.
 // Never more than the file's chunks.
 int ThreadCount(std::int64_t size, int cpus, bool cached);
-// The same for the file given, with the CPUs this process may use, as it
-// stands in the page cache now.
-int ThreadsToRead(const InputFileView& file, std::int64_t size);
+// The plan for the file given, with the CPUs this process may use, as it
+// stands in the page cache now, and its disk.
+ReadingPlan PlanReading(const InputFileView& file, std::int64_t size);
 // The block of each of so many threads: whole multiples of 64 KiB.
 std::size_t BlockBytesFor(int threads);
 
-// Reads the file's first size bytes in chunks on up to the threads asked
-// for (no more than there are chunks), the last chunk reading on to the end
+// Reads the file's first size bytes in chunks as planned, on up to the
+// threads asked for (no more than there are chunks), the last chunk reading on to the end
 // of the file, and publishes in progress, chunk by chunk, what comes before
 // the first 0x1A; the outcome becomes Counted or Failed. Fewer threads run where the system
 // refuses them or their memory. False where nothing was added, and the file
 // stands where it did: it cannot be read by position, or not even one
 // thread's memory could be had.
-bool TallyInChunks(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
+bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan plan, CountingFunction countLetters,
                    TallyProgress& progress, TallyOutcome& outcome);

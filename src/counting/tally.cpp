@@ -26,26 +26,26 @@ TallyOutcome TallyOnThreadsItAsks(const InputFileView& file, CountingFunction co
 {
     std::int64_t size = RegularFileSize(file);
     progress.size.store(size, std::memory_order_relaxed);
-    int threads = size > 0 ? ThreadsToRead(file, size) : 1;
-    return TallyOnThreads(file, size, threads, countLetters, progress);
+    ReadingPlan plan = size > 0 ? PlanReading(file, size) : ReadingPlan{1, false, false};
+    return TallyOnThreads(file, size, plan, countLetters, progress);
 }
 
 } // namespace
 
-TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
-                            TallyProgress& progress)
+TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, ReadingPlan plan,
+                            CountingFunction countLetters, TallyProgress& progress)
 {
     // Where the chunks add nothing, positioned reads moved nothing either:
     // reading in turn starts where the file stood.
     TallyOutcome outcome;
-    if (threads > 1 && TallyInChunks(file, size, threads, countLetters, progress, outcome))
+    if (plan.threads > 1 && TallyInChunks(file, size, plan, countLetters, progress, outcome))
         return outcome;
-    return TallyInTurn(file, countLetters, progress);
+    return TallyInTurn(file, countLetters, progress, plan.spinning ? AllBlocksBytes : TallyBlockBytes);
 }
 
-TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress)
+TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress,
+                         std::size_t blockBytes)
 {
-    std::size_t blockBytes = TallyBlockBytes;
     Pages block = LargestBlock(blockBytes);
     if (!block)
         return TallyOutcome::OutOfMemory;

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -30,11 +33,11 @@ TallyOutcome CountInTurn(const InputFileView& file, CountingFunction countLetter
     return outcome;
 }
 
-TallyOutcome CountOnThreads(const InputFileView& file, std::int64_t size, int threads, CountingFunction countLetters,
-                            LetterCounts& Counter)
+TallyOutcome CountOnThreads(const InputFileView& file, std::int64_t size, ReadingPlan plan,
+                            CountingFunction countLetters, LetterCounts& Counter)
 {
     TallyProgress progress;
-    TallyOutcome outcome = TallyOnThreads(file, size, threads, countLetters, progress);
+    TallyOutcome outcome = TallyOnThreads(file, size, plan, countLetters, progress);
     SumCountsSoFar(progress, Counter);
     return outcome;
 }
@@ -233,11 +236,14 @@ TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
     ASSERT_EQ(CountInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
-    LetterCounts inChunks = {};
-    TallyOutcome result = CountOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), chunk.threads,
-                                         FastestKernel().count, inChunks);
-    ASSERT_EQ(result, TallyOutcome::Counted);
-    EXPECT_TRUE(SameCounts(inChunks, inTurn));
+    // Read as from the page cache, every thread at once, and as streams.
+    for (bool cached : {true, false}) {
+        LetterCounts inChunks = {};
+        TallyOutcome result = CountOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize),
+                                             {chunk.threads, cached, false}, FastestKernel().count, inChunks);
+        ASSERT_EQ(result, TallyOutcome::Counted) << (cached ? "cached" : "streams");
+        EXPECT_TRUE(SameCounts(inChunks, inTurn)) << (cached ? "cached" : "streams");
+    }
 }
 
 constexpr std::size_t Chunk = static_cast<std::size_t>(SmallestChunkBytes);
@@ -282,7 +288,8 @@ TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
     writer.Start(ends[1], bytes);
     InputFile file = OwnedInputFile({ends[0], 0});
     LetterCounts Counter = {};
-    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, FastestKernel().count, Counter),
+    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {4, true, false},
+                             FastestKernel().count, Counter),
               TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
@@ -309,7 +316,8 @@ TEST(BlockTest, StartsOnAPageBoundaryInTurnAndInChunks)
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {}, inChunks = {};
     EXPECT_EQ(CountInTurn(file.view, CountNotingAlignment, inTurn), TallyOutcome::Counted);
-    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), 4, CountNotingAlignment, inChunks),
+    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {4, true, false}, CountNotingAlignment,
+                             inChunks),
               TallyOutcome::Counted);
     EXPECT_GT(blocksCounted, 2 * static_cast<int>(Odd / TallyBlockBytes));
     EXPECT_EQ(blocksOffPage, 0) << "of " << blocksCounted << " blocks";
@@ -345,7 +353,7 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
     }
     LetterCounts Counter = {};
     TallyOutcome result =
-        CountOnThreads(file.view, static_cast<std::int64_t>(mapped), 4, FastestKernel().count, Counter);
+        CountOnThreads(file.view, static_cast<std::int64_t>(mapped), {4, true, false}, FastestKernel().count, Counter);
     munmap(memory, failure.readable);
     ASSERT_EQ(result, failure.result);
     if (result == TallyOutcome::Counted) {
@@ -421,6 +429,37 @@ TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
     LetterCounts Counter = {};
     ASSERT_EQ(TallyFile(path.c_str(), FastestKernel().count, Counter), TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
+}
+
+// Counts as the fastest kernel does, but each block waits a millisecond, as
+// where each read waits on the disk: more streams read faster, and grow.
+std::mutex countingThreadsLock;
+std::set<std::thread::id> countingThreads;
+
+std::size_t CountWaiting(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard<std::mutex> hold(countingThreadsLock);
+        countingThreads.insert(std::this_thread::get_id());
+    }
+    return FastestKernel().count(bytes, length, counts);
+}
+
+TEST(StreamsTest, CountExactlyAsTheyGrow)
+{
+    std::vector<unsigned char> bytes = MixedBytesEndingAt(24 * Chunk + 5, 23, {20 * Chunk + 7});
+    std::string path = WriteFixture("growing_streams", std::string(bytes.begin(), bytes.end()));
+    InputFile file;
+    ASSERT_TRUE(OpenInputFile(path.c_str(), file));
+    LetterCounts inTurn = {};
+    ASSERT_EQ(CountInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
+    LetterCounts inStreams = {};
+    ASSERT_EQ(
+        CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {8, false, false}, CountWaiting, inStreams),
+        TallyOutcome::Counted);
+    EXPECT_TRUE(SameCounts(inStreams, inTurn));
+    EXPECT_GT(countingThreads.size(), 1u);
 }
 
 TEST(BlockBytesForTest, GivesWholeMultiplesOf64KiBWithinTheLimits)

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,18 @@ struct ReadFaultCase : NamedCase {
     std::size_t bytes = FaultyFileBytes;
 };
 
+// A file as the page cache holds it, and, out of it, on a disk that spins
+// (read in turn) and on one that does not, where each read waits, so that
+// the streams grow.
+const struct FileReading {
+    const char* name;
+    std::vector<std::string> faults;
+} ReadingsOfAFile[] = {
+    {"cached", {}},
+    {"spinning disk", {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=1"}},
+    {"streams", {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=0", "LETTERCHART_FAULT_DELAY=1"}},
+};
+
 class ReadFaultTest : public ReadShimmedTest, public testing::WithParamInterface<ReadFaultCase> {};
 
 TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
@@ -160,12 +173,15 @@ TEST_P(ReadFaultTest, ReadsEveryByteBeforeTheFault)
         ends ? RunRedirected({WriteFixture(std::string(fault.name) + "_up_to_end", data.substr(0, fault.end))}).output
              : "ERROR (No. 3): File (" + named + ") Could Not Be Read\n";
     Redirection redirection = fault.onStandardInput ? InputFrom(path) : Redirection{};
-    redirection.environment = ReadFault(fault.fault);
-    for (int cpus : {1, 2, 3, 4, 8, 9, 11, 15}) {
-        redirection.cpus = cpus;
-        RedirectedRun run = RunRedirected({named}, redirection);
-        EXPECT_EQ(run.output, expected) << cpus << " CPUs";
-        EXPECT_EQ(run.status, ends ? 0 : 1) << cpus << " CPUs";
+    for (const FileReading& reading : ReadingsOfAFile) {
+        redirection.environment = ReadFault(fault.fault);
+        redirection.environment.insert(redirection.environment.end(), reading.faults.begin(), reading.faults.end());
+        for (int cpus : {1, 2, 3, 4, 8, 9, 11, 15}) {
+            redirection.cpus = cpus;
+            RedirectedRun run = RunRedirected({named}, redirection);
+            EXPECT_EQ(run.output, expected) << cpus << " CPUs, " << reading.name;
+            EXPECT_EQ(run.status, ends ? 0 : 1) << cpus << " CPUs, " << reading.name;
+        }
     }
 }
 
@@ -210,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest, testing::ValuesIn(readFaults), C
 // for each call that asks for pages, each read and each thread started;
 // and what it does where the shim refuses it memory.
 struct LoggedCall {
+    std::string name;
     std::string thread;
     long long offset;
     std::size_t length;
@@ -217,12 +234,12 @@ struct LoggedCall {
 
 class ReadShimTest : public ReadShimmedTest {
 protected:
-    // The calls of the name given in a run with the faults given, which
-    // ends with the status given.
-    static std::vector<LoggedCall> LoggedCalls(const std::string& path, int cpus, const char* call,
-                                               std::vector<std::string> faults = {}, int status = 0)
+    // The calls in a run with the faults given, which ends with the status
+    // given.
+    static std::vector<LoggedCall> LoggedCalls(const std::string& path, int cpus,
+                                               const std::vector<std::string>& faults = {}, int status = 0)
     {
-        std::string log = WriteFixture(std::string("read_log_") + call, "");
+        std::string log = WriteFixture("read_log", "");
         Redirection redirection;
         redirection.environment = ReadFault("LETTERCHART_FAULT_LOG=" + log);
         redirection.environment.insert(redirection.environment.end(), faults.begin(), faults.end());
@@ -230,28 +247,20 @@ protected:
         EXPECT_EQ(RunRedirected({path}, redirection).status, status);
         std::ifstream lines(log);
         std::vector<LoggedCall> calls;
-        std::string name;
-        for (LoggedCall logged; lines >> name >> logged.thread >> logged.offset >> logged.length;)
-            if (name == call)
-                calls.push_back(logged);
+        for (LoggedCall logged; lines >> logged.name >> logged.thread >> logged.offset >> logged.length;)
+            calls.push_back(logged);
         return calls;
     }
-};
 
-// A file in the page cache needs no fetching: not one call asks for it.
-TEST_F(ReadShimTest, AsksForNoPagesOfACachedFile)
-{
-    std::vector<unsigned char> bytes = MixedBytesEndingAt(20_MiB, 41, {});
-    std::string path = WriteFixture("cached", std::string(bytes.begin(), bytes.end()));
-    int descriptor = open(path.c_str(), O_RDONLY);
-    unsigned char byte;
-    iovec into{&byte, 1};
-    bool tells = preadv2(descriptor, &into, 1, 0, RWF_NOWAIT) == 1;
-    close(descriptor);
-    if (!tells)
-        GTEST_SKIP() << "this file system does not tell whether a page is cached";
-    EXPECT_EQ(LoggedCalls(path, 4, "fadvise").size(), 0u);
-}
+    static std::vector<LoggedCall> CallsNamed(const std::vector<LoggedCall>& calls, const std::string& name)
+    {
+        std::vector<LoggedCall> named;
+        for (const LoggedCall& call : calls)
+            if (call.name == name)
+                named.push_back(call);
+        return named;
+    }
+};
 
 // Not even the smallest block for reading in turn: message 4, at every CPU
 // count.
@@ -285,24 +294,61 @@ TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
     }
 }
 
-// A file of 10 MB on one CPU: in the page cache, the count's own thread
-// reads it in turn alone; out of it, two threads read it by position, the
-// count's own and one reader beside it, one reading while the other waits.
-TEST_F(ReadShimTest, StartsEveryThreadAskedFor)
+// In the page cache, a file is read by a thread for each CPU or two, and on
+// one CPU by the count's own thread in turn. Out of it, on a disk that
+// spins, one stream reads it in turn; elsewhere the streams start with one
+// and grow while more read faster, as they do where each read waits (the
+// shim's delay), each through a handle of its own.
+TEST_F(ReadShimTest, StartsTheThreadsThatPay)
 {
-    std::string path = WriteFixture("two_threads", std::string(10000000, 'e'));
-    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 1u);
-    EXPECT_EQ(LoggedCalls(path, 1, "pread").size(), 0u);
-    int descriptor = open(path.c_str(), O_RDONLY);
-    fdatasync(descriptor);
-    posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
-    unsigned char byte;
-    iovec into{&byte, 1};
-    bool dropped = preadv2(descriptor, &into, 1, 0, RWF_NOWAIT) != 1;
-    close(descriptor);
-    if (!dropped)
-        GTEST_SKIP() << "this file system keeps the file's pages, or does not tell where they are";
-    EXPECT_EQ(LoggedCalls(path, 1, "thread").size(), 2u);
+    struct ThreadsCase {
+        const char* name;
+        std::vector<std::string> faults;
+        int cpus;
+        std::size_t leastThreads;
+        std::size_t mostThreads;
+        bool positioned;
+    };
+    const std::string Uncached = "LETTERCHART_FAULT_UNCACHED=1", Delayed = "LETTERCHART_FAULT_DELAY=1";
+    const ThreadsCase cases[] = {
+        {"cached, 1 CPU", {}, 1, 1, 1, false},
+        {"cached, 4 CPUs", {}, 4, 8, 8, true},
+        {"spinning disk", {Uncached, "LETTERCHART_FAULT_DISK=1", Delayed}, 4, 1, 1, false},
+        {"streams, 1 CPU", {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed}, 1, 2, 2, true},
+        {"streams, 4 CPUs", {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed}, 4, 3, 8, true},
+    };
+    std::string path = WriteFixture("threads", std::string(40_MiB, 'e'));
+    for (const ThreadsCase& threads : cases) {
+        std::vector<LoggedCall> log = LoggedCalls(path, threads.cpus, threads.faults);
+        // The count runs on a thread of its own, its first reader.
+        std::size_t started = CallsNamed(log, "thread").size();
+        EXPECT_GE(started, threads.leastThreads) << threads.name;
+        EXPECT_LE(started, threads.mostThreads) << threads.name;
+        EXPECT_EQ(CallsNamed(log, "pread").empty(), !threads.positioned) << threads.name;
+        bool streams = std::string(threads.name).rfind("streams", 0) == 0;
+        EXPECT_EQ(CallsNamed(log, "reopen").size(), streams ? started - 1 : 0) << threads.name;
+    }
+}
+
+// Each stream reads runs of the file in order, so that the system's
+// read-ahead follows it: a thread's read starts where its last one ended
+// but where it takes a new run.
+TEST_F(ReadShimTest, ReadsLongRunsInOrderOnEachStream)
+{
+    constexpr std::size_t Chunks = 40;
+    std::string path = WriteFixture("runs", std::string(Chunks * 1_MiB, 'e'));
+    std::vector<LoggedCall> reads = CallsNamed(
+        LoggedCalls(path, 4, {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=0", "LETTERCHART_FAULT_DELAY=1"}),
+        "pread");
+    std::map<std::string, long long> ends;
+    std::size_t runs = 0;
+    for (const LoggedCall& read : reads) {
+        auto end = ends.find(read.thread);
+        runs += end == ends.end() || end->second != read.offset;
+        ends[read.thread] = read.offset + static_cast<long long>(read.length);
+    }
+    EXPECT_GT(runs, 0u);
+    EXPECT_LE(runs, Chunks / 2);
 }
 
 // A fault at a file's last byte is narrowed down to the byte in at most two
@@ -322,8 +368,8 @@ TEST_F(ReadShimTest, NarrowsAFaultInAFewReadsForEachHalvingOfTheBlock)
         std::string path = WriteFixture("fault_at_the_end", std::string(narrowing.size, 'e'));
         long long lastBlock = static_cast<long long>(narrowing.size - Block);
         int atTheFault = 0;
-        for (const LoggedCall& read :
-             LoggedCalls(path, narrowing.cpus, narrowing.call, {FaultAt(narrowing.size - 1)}, 1))
+        std::vector<std::string> faults = {FaultAt(narrowing.size - 1), "LETTERCHART_FAULT_DISK=0"};
+        for (const LoggedCall& read : CallsNamed(LoggedCalls(path, narrowing.cpus, faults, 1), narrowing.call))
             atTheFault += read.offset + static_cast<long long>(read.length) > lastBlock;
         EXPECT_GT(atTheFault, 0) << narrowing.call;
         EXPECT_LE(atTheFault, MostReadsAtTheFault) << narrowing.call;

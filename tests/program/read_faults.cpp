@@ -16,13 +16,17 @@
 //   LETTERCHART_FAULT_LARGEST_BLOCK=N  no page-aligned block of more than N
 //                              bytes can be had;
 //   LETTERCHART_FAULT_DELAY=MS every read takes MS milliseconds more, as
-//                              from a slow disk or a network.
+//                              from a slow disk or a network;
+//   LETTERCHART_FAULT_DISK=B   every disk says it spins (B is 1) or not
+//                              (0), whatever the disk under the file;
+//   LETTERCHART_FAULT_UNCACHED=1   no page of a file is in the page cache,
+//                              as far as a read that must not wait tells.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
-// for each call that asks the system to fetch a file's pages ("fadvise"),
 // for each read of a regular file, positioned ("pread") or not ("read"),
-// and for each thread started ("thread"), with the thread that made the
-// call and, for a read, its offset in the file and its length, so that a
-// test sees how the program reads.
+// for each thread started ("thread"), and for each handle of its own that
+// a thread opens on the file ("reopen"), with the thread that made the call
+// and, for a read, its offset in the file and its length, so that a test
+// sees how the program reads.
 // The shim defines the calls of 32-bit offsets and those of 64-bit ones by
 // their own names, whatever offsets the build asks for.
 #undef _FILE_OFFSET_BITS
@@ -31,11 +35,13 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +121,10 @@ ssize_t Positioned(const char* name, int descriptor, void* buffer, std::size_t l
 
 ssize_t PositionedVector(const char* name, int descriptor, const iovec* vector, int count, off_t offset, int flags)
 {
+    if ((flags & RWF_NOWAIT) != 0 && std::getenv("LETTERCHART_FAULT_UNCACHED") != nullptr) {
+        errno = EAGAIN;
+        return -1;
+    }
     std::size_t length = 0;
     for (int i = 0; i < count; ++i)
         length += vector[i].iov_len;
@@ -143,9 +153,65 @@ void* MapUnlessRefused(const char* name, void* address, std::size_t bytes, int p
                                                                             descriptor, offset);
 }
 
+bool StartsWith(const char* text, const char* start)
+{
+    return std::strncmp(text, start, std::strlen(start)) == 0;
+}
+
+bool EndsWith(const char* text, const char* end)
+{
+    std::size_t length = std::strlen(text), endLength = std::strlen(end);
+    return length >= endLength && std::strcmp(text + length - endLength, end) == 0;
+}
+
+// A file in memory that holds the answer given.
+int FileHolding(const char* answer)
+{
+    int file = static_cast<int>(syscall(SYS_memfd_create, "answer", 0));
+    std::size_t length = std::strlen(answer);
+    if (file >= 0 && (write(file, answer, length) != static_cast<ssize_t>(length) || lseek(file, 0, SEEK_SET) != 0)) {
+        close(file);
+        return -1;
+    }
+    return file;
+}
+
+int OpenAsAnswered(const char* name, const char* path, int flags, int mode)
+{
+    const char* disk = std::getenv("LETTERCHART_FAULT_DISK");
+    if (disk != nullptr && StartsWith(path, "/sys/dev/block/") && EndsWith(path, "/rotational"))
+        return FileHolding(disk);
+    if (StartsWith(path, "/proc/self/fd/"))
+        Log("reopen");
+    return Next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+}
+
+int ModeOf(int flags, va_list arguments)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, int) : 0;
+}
+
 } // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    int mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    return OpenAsAnswered("open", path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    int mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    return OpenAsAnswered("open64", path, flags, mode);
+}
 
 ssize_t read(int descriptor, void* buffer, std::size_t length)
 {
@@ -178,18 +244,6 @@ ssize_t preadv2(int descriptor, const iovec* vector, int count, off_t offset, in
 ssize_t preadv64v2(int descriptor, const iovec* vector, int count, off_t offset, int flags)
 {
     return PositionedVector("preadv64v2", descriptor, vector, count, offset, flags);
-}
-
-int posix_fadvise(int descriptor, off_t offset, off_t length, int advice)
-{
-    Log("fadvise");
-    return Next<int (*)(int, off_t, off_t, int)>("posix_fadvise")(descriptor, offset, length, advice);
-}
-
-int posix_fadvise64(int descriptor, off_t offset, off_t length, int advice)
-{
-    Log("fadvise");
-    return Next<int (*)(int, off_t, off_t, int)>("posix_fadvise64")(descriptor, offset, length, advice);
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument)

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 
+#include "spinning_disk.h"
 #include "wait.h"
 
 namespace {
@@ -66,6 +71,36 @@ InputFile InputFileForThread(const InputFileView& file)
     return BorrowedInputFile(file);
 }
 
+// Opening the descriptor's own entry under /proc reaches its file whatever
+// became of the file's name since; a file reached there that is not the
+// same one (another /proc) is closed again.
+InputFile InputFileOfItsOwn(const InputFileView& file)
+{
+#if defined(__linux__)
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", Descriptor(file));
+    int own = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat opened, status;
+    if (own >= 0 && fstat(own, &opened) == 0 && fstat(Descriptor(file), &status) == 0 &&
+        opened.st_dev == status.st_dev && opened.st_ino == status.st_ino)
+        return OwnedInputFile({own, file.start});
+    if (own >= 0)
+        close(own);
+#endif
+    return BorrowedInputFile(file);
+}
+
+bool IsOnSpinningDisk(const InputFileView& file)
+{
+#if defined(__linux__)
+    struct stat status;
+    return fstat(Descriptor(file), &status) == 0 && SpinningDiskAt("", major(status.st_dev), minor(status.st_dev));
+#else
+    (void)file;
+    return false;
+#endif
+}
+
 void CloseInputHandle(std::intptr_t handle) noexcept
 {
     close(static_cast<int>(handle));
@@ -83,20 +118,6 @@ bool IsCachedSpan(const InputFileView& file, std::int64_t offset, std::int64_t l
 {
     off_t first = static_cast<off_t>(file.start + offset);
     return length > 0 && IsCached(Descriptor(file), first) && IsCached(Descriptor(file), first + length - 1);
-}
-
-// Asking costs a look-up of every page, which a file already in the page
-// cache does without.
-void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int64_t length)
-{
-#if defined(POSIX_FADV_WILLNEED)
-    if (IsCachedSpan(file, offset, length))
-        return;
-    posix_fadvise(Descriptor(file), static_cast<off_t>(file.start + offset), static_cast<off_t>(length),
-                  POSIX_FADV_WILLNEED);
-#else
-    (void)file, (void)offset, (void)length;
-#endif
 }
 
 // A descriptor that polls ready and still answers EAGAIN would keep a wait

@@ -99,14 +99,24 @@ std::int64_t RegularFileSize(const InputFileView& file)
     return size.QuadPart > file.start ? size.QuadPart - file.start : 0;
 }
 
-// The system's own read-ahead serves a handle of each thread well enough.
-// Windows tells no page's place: nothing is taken to be cached.
+// Windows tells no page's place. Its own read-ahead serves a handle of
+// each thread well enough that every thread reads at once, as on data in
+// the page cache.
 bool IsCachedSpan(const InputFileView&, std::int64_t, std::int64_t)
+{
+    return true;
+}
+
+InputFile InputFileOfItsOwn(const InputFileView& file)
+{
+    return InputFileForThread(file);
+}
+
+// Windows tells a disk's seek penalty only to a handle on the volume.
+bool IsOnSpinningDisk(const InputFileView&)
 {
     return false;
 }
-
-void WillReadInputFile(const InputFileView&, std::int64_t, std::int64_t) {}
 
 BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset)
 {

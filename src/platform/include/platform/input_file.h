@@ -76,17 +76,23 @@ bool StandardInputIsTerminal();
 // time (Windows); elsewhere, or where it cannot be had, the same handle,
 // borrowed.
 InputFile InputFileForThread(const InputFileView& file);
+// The file through a handle of its own, so that the system's read-ahead
+// follows this handle's reads apart from those of the others; where none
+// can be had, the same handle, borrowed.
+InputFile InputFileOfItsOwn(const InputFileView& file);
+// Whether the file lies on a disk that the system says spins, where reads
+// in several places at once cost the head's seeks; false where it cannot
+// tell.
+bool IsOnSpinningDisk(const InputFileView& file);
 // The size of a regular file on a disk, from where reading began; -1 for
 // anything else (a pipe, a device). Files whose size the system does not
 // know, as under /proc, say 0.
 std::int64_t RegularFileSize(const InputFileView& file);
 // Whether the first and the last of the length bytes from offset on are in
-// the page cache, as far as the system tells without waiting; false where it
-// cannot tell. Where both are, the rest is taken to be.
+// the page cache, as far as the system tells without waiting: false where
+// it cannot tell, but on Windows, whose reads are best planned as if they
+// were. Where both are, the rest is taken to be.
 bool IsCachedSpan(const InputFileView& file, std::int64_t offset, std::int64_t length);
-// Tells the system that the bytes from offset on, length of them, are about
-// to be read by position, so that it may fetch them from the disk at once.
-void WillReadInputFile(const InputFileView& file, std::int64_t offset, std::int64_t length);
 // Reads up to length bytes from offset, counted from where reading began,
 // or, where offset is negative, from where the last such read ended: Read,
 // Failed or NotByPosition.

@@ -1,0 +1,36 @@
+#include "stream_growth.h"
+
+namespace {
+
+// A doubling must bring this much more, by a sixteenth, to stand: less is
+// within what intervals of the same streams differ by.
+bool ClearlyFaster(std::int64_t rate, std::int64_t before)
+{
+    return rate > before + before / 16;
+}
+
+} // namespace
+
+StreamGrowth StartStreamGrowth(int most)
+{
+    return {1, 1, most < 1 ? 1 : most, 0, most <= 1};
+}
+
+void NoteStreamInterval(StreamGrowth& growth, std::int64_t bytes, std::int64_t microseconds)
+{
+    if (growth.settled)
+        return;
+    std::int64_t rate = bytes * 1000 / (microseconds > 0 ? microseconds : 1);
+    if (growth.lastRate > 0 && !ClearlyFaster(rate, growth.lastRate)) {
+        growth.streams = growth.before;
+        growth.settled = true;
+        return;
+    }
+    if (growth.streams == growth.most) {
+        growth.settled = true;
+        return;
+    }
+    growth.before = growth.streams;
+    growth.lastRate = rate;
+    growth.streams = growth.streams * 2 < growth.most ? growth.streams * 2 : growth.most;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// How many streams read a file that is not in the page cache. Each stream
+// reads long runs of the file through a handle of its own, so that the
+// system's read-ahead follows each; a disk's best number of streams is not
+// known beforehand (a single one may take all it gives, or a dozen may each
+// wait on it), so the plan measures it: it starts with one stream and
+// doubles them while each doubling brings more bytes in an interval than
+// the streams before it did, and goes back to those where it brings no
+// more.
+
+#include <cstdint>
+
+// An interval is at least this long, so that a rate is more than the
+// latency of a read or two. After the streams change, one interval goes
+// unmeasured: new streams start without the read-ahead that the others
+// have built up.
+constexpr std::int64_t StreamIntervalMicroseconds = 5000;
+
+struct StreamGrowth {
+    // The streams reading now, those before the last doubling, and the most
+    // there may be.
+    int streams;
+    int before;
+    int most;
+    // Bytes a millisecond in the last interval; 0 before the first.
+    std::int64_t lastRate;
+    // Where the plan stops measuring: the streams stay as they are.
+    bool settled;
+};
+
+StreamGrowth StartStreamGrowth(int most);
+// After an interval of the microseconds given that brought bytes at
+// growth.streams streams: the streams for the next interval, or settled.
+void NoteStreamInterval(StreamGrowth& growth, std::int64_t bytes, std::int64_t microseconds);
