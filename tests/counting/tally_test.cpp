@@ -236,13 +236,16 @@ TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
     ASSERT_EQ(CountInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
-    // Read as from the page cache, every thread at once, and as streams.
-    for (bool cached : {true, false}) {
+    // Read as from the page cache, every thread at once; as streams; and in
+    // turn in large blocks, as from a spinning disk.
+    const ReadingPlan plans[] = {{chunk.threads, true, false}, {chunk.threads, false, false}, {1, false, true}};
+    for (const ReadingPlan& plan : plans) {
+        ASSERT_EQ(lseek(static_cast<int>(file.view.handle), 0, SEEK_SET), 0);
         LetterCounts inChunks = {};
-        TallyOutcome result = CountOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize),
-                                             {chunk.threads, cached, false}, FastestKernel().count, inChunks);
-        ASSERT_EQ(result, TallyOutcome::Counted) << (cached ? "cached" : "streams");
-        EXPECT_TRUE(SameCounts(inChunks, inTurn)) << (cached ? "cached" : "streams");
+        TallyOutcome result = CountOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), plan,
+                                             FastestKernel().count, inChunks);
+        ASSERT_EQ(result, TallyOutcome::Counted) << "cached " << plan.cached << ", spinning " << plan.spinning;
+        EXPECT_TRUE(SameCounts(inChunks, inTurn)) << "cached " << plan.cached << ", spinning " << plan.spinning;
     }
 }
 
