@@ -317,7 +317,10 @@ bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan pla
                    TallyProgress& progress, TallyOutcome& outcome)
 {
     ChunkPlan chunks = PlanChunks(size);
-    int threads = plan.threads > chunks.chunks ? static_cast<int>(chunks.chunks) : plan.threads;
+    int most = plan.cached ? MaximumThreads : MostStreams;
+    int threads = plan.threads < most ? plan.threads : most;
+    if (threads > chunks.chunks)
+        threads = static_cast<int>(chunks.chunks);
     if (threads < 1)
         threads = 1;
     progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(chunks.chunks));

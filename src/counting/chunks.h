@@ -13,6 +13,7 @@
 
 #include "base/letters.h"
 #include "base/sizes.h"
+#include "blocks.h"
 #include "counting/tally.h"
 #include "kernels/kernels.h"
 #include "platform/input_file.h"
@@ -29,6 +30,14 @@ constexpr std::int64_t BytesPerThread = 4_MiB;
 // alone: two threads would only take turns at the copy.
 constexpr int ThreadsPerCpu = 2;
 constexpr int MaximumThreads = 64;
+// A read in turn from a spinning disk asks for this much at once, more than
+// a small read-ahead fetches (larger reads came back at times many times
+// slower from a disk with a read-ahead of 128 KiB).
+constexpr std::size_t SpinningDiskBlockBytes = 1_MiB;
+// Streams read in whole blocks of TallyBlockBytes: a smaller read fetches
+// less from a disk with a small read-ahead. So there are no more than fit
+// within AllBlocksBytes.
+constexpr int MostStreams = static_cast<int>(AllBlocksBytes / TallyBlockBytes);
 // A stream takes up to this much of the file at once, so that its reads
 // stay in order for the system's read-ahead; near the end of the file it
 // takes less, so that the streams end together.
@@ -49,7 +58,7 @@ struct ChunkSpan {
 // How a regular file is read: by up to so many threads, 1 meaning in turn;
 // all at once where its data is in the page cache, as streams elsewhere.
 // A file that is not, on a disk that spins, is one stream read in turn in
-// blocks as large as all threads' blocks together, as a head reads best.
+// blocks of SpinningDiskBlockBytes, as a head reads best.
 struct ReadingPlan {
     int threads;
     bool cached;

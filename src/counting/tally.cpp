@@ -40,7 +40,7 @@ TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, Readin
     TallyOutcome outcome;
     if (plan.threads > 1 && TallyInChunks(file, size, plan, countLetters, progress, outcome))
         return outcome;
-    return TallyInTurn(file, countLetters, progress, plan.spinning ? AllBlocksBytes : TallyBlockBytes);
+    return TallyInTurn(file, countLetters, progress, plan.spinning ? SpinningDiskBlockBytes : TallyBlockBytes);
 }
 
 TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress,

@@ -20,7 +20,7 @@
 //   LETTERCHART_FAULT_DISK=B   every disk says it spins (B is 1) or not
 //                              (0), whatever the disk under the file;
 //   LETTERCHART_FAULT_UNCACHED=1   no page of a file is in the page cache,
-//                              as far as a read that must not wait tells.
+//                              as far as mincore tells.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
 // for each read of a regular file, positioned ("pread") or not ("read"),
 // for each thread started ("thread"), and for each handle of its own that
@@ -37,7 +37,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,22 +116,6 @@ ssize_t Positioned(const char* name, int descriptor, void* buffer, std::size_t l
     }
     return Next<ssize_t (*)(int, void*, std::size_t, off_t)>(name)(descriptor, buffer,
                                                                    LengthGiven(descriptor, offset, length), offset);
-}
-
-ssize_t PositionedVector(const char* name, int descriptor, const iovec* vector, int count, off_t offset, int flags)
-{
-    if ((flags & RWF_NOWAIT) != 0 && std::getenv("LETTERCHART_FAULT_UNCACHED") != nullptr) {
-        errno = EAGAIN;
-        return -1;
-    }
-    std::size_t length = 0;
-    for (int i = 0; i < count; ++i)
-        length += vector[i].iov_len;
-    if (int error = FaultOf(descriptor, offset, length, true)) {
-        errno = error;
-        return -1;
-    }
-    return Next<ssize_t (*)(int, const iovec*, int, off_t, int)>(name)(descriptor, vector, count, offset, flags);
 }
 
 // A mapping as the program asks for it, but where it is one of the
@@ -236,14 +219,12 @@ ssize_t pread64(int descriptor, void* buffer, std::size_t length, off_t offset)
     return Positioned("pread64", descriptor, buffer, length, offset);
 }
 
-ssize_t preadv2(int descriptor, const iovec* vector, int count, off_t offset, int flags)
+int mincore(void* address, std::size_t length, unsigned char* resident)
 {
-    return PositionedVector("preadv2", descriptor, vector, count, offset, flags);
-}
-
-ssize_t preadv64v2(int descriptor, const iovec* vector, int count, off_t offset, int flags)
-{
-    return PositionedVector("preadv64v2", descriptor, vector, count, offset, flags);
+    int told = Next<int (*)(void*, std::size_t, unsigned char*)>("mincore")(address, length, resident);
+    if (told == 0 && std::getenv("LETTERCHART_FAULT_UNCACHED") != nullptr)
+        std::memset(resident, 0, (length + static_cast<std::size_t>(getpagesize()) - 1) / getpagesize());
+    return told;
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument)

@@ -1,8 +1,8 @@
 #include "platform/input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/sysmacros.h>
@@ -21,14 +21,24 @@ int Descriptor(const InputFileView& file)
     return static_cast<int>(file.handle);
 }
 
-// Whether the byte at the position is in the page cache, as far as the
-// system tells without waiting; false where it cannot tell.
+// Whether the page that holds the byte at the position is in the page
+// cache, as the system tells without reading it; false where it cannot
+// tell. A read that must not wait would tell too, but it starts the disk's
+// read-ahead there, which slows the reading of the file from its start.
 bool IsCached(int descriptor, off_t position)
 {
-#if defined(RWF_NOWAIT)
-    unsigned char byte;
-    iovec into{&byte, 1};
-    return preadv2(descriptor, &into, 1, position, RWF_NOWAIT) == 1;
+#if defined(__linux__)
+    long pageBytes = sysconf(_SC_PAGESIZE);
+    if (pageBytes <= 0)
+        return false;
+    off_t page = position - position % pageBytes;
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(pageBytes), PROT_READ, MAP_SHARED, descriptor, page);
+    if (mapped == MAP_FAILED)
+        return false;
+    unsigned char resident = 0;
+    bool cached = mincore(mapped, static_cast<std::size_t>(pageBytes), &resident) == 0 && (resident & 1) != 0;
+    munmap(mapped, static_cast<std::size_t>(pageBytes));
+    return cached;
 #else
     (void)descriptor, (void)position;
     return false;
