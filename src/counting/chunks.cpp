@@ -306,11 +306,14 @@ ReadingPlan PlanReading(const InputFileView& file, std::int64_t size)
 {
     if (ThreadCount(size, MaximumThreads, false) == 1)
         return {1, false, false};
-    bool cached = IsCachedSpan(file, 0, size);
-    if (!cached && IsOnSpinningDisk(file))
+    // Mostly in the page cache, as where another program read part of it,
+    // the file is read as if all of it were.
+    int cached = CachedSamples(file, size);
+    bool mostly = 2 * cached >= CacheSamples;
+    if (!mostly && IsOnSpinningDisk(file))
         return {1, false, true};
     int cpus = UsableCpuCount();
-    return {ThreadCount(size, cpus, cpus <= 1 && cached), cached, false};
+    return {ThreadCount(size, cpus, cpus <= 1 && cached == CacheSamples), mostly, false};
 }
 
 bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan plan, CountingFunction countLetters,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -231,6 +232,20 @@ struct LoggedCall {
     std::size_t length;
 };
 
+// Whether the page at the offset is in the page cache.
+bool PageIsCached(int descriptor, std::size_t offset)
+{
+    long pageBytes = sysconf(_SC_PAGESIZE);
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(pageBytes), PROT_READ, MAP_SHARED, descriptor,
+                        static_cast<off_t>(offset));
+    if (mapped == MAP_FAILED)
+        return true;
+    unsigned char resident = 0;
+    bool cached = mincore(mapped, static_cast<std::size_t>(pageBytes), &resident) != 0 || (resident & 1) != 0;
+    munmap(mapped, static_cast<std::size_t>(pageBytes));
+    return cached;
+}
+
 class ReadShimTest : public ReadShimmedTest {
 protected:
     // The calls in a run with the faults given, which ends with the status
@@ -326,6 +341,33 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
         EXPECT_EQ(CallsNamed(log, "pread").empty(), !threads.positioned) << threads.name;
         bool streams = std::string(threads.name).rfind("streams", 0) == 0;
         EXPECT_EQ(CallsNamed(log, "reopen").size(), streams ? started - 1 : 0) << threads.name;
+    }
+}
+
+// A file half in the page cache, in stripes, as where another program read
+// part of it, is read as a file all in it, every thread at once, also from a
+// spinning disk; one with less of it there is read as from the disk.
+TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
+{
+    constexpr std::size_t Stripe = 4_MiB, Stripes = 10;
+    std::string path = WriteFixture("striped", std::string(Stripes * Stripe, 'e'));
+    for (std::size_t keptOf : {2, 4}) {
+        int descriptor = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(descriptor, 0);
+        fdatasync(descriptor);
+        for (std::size_t stripe = 0; stripe < Stripes; ++stripe)
+            if (stripe % keptOf != 0)
+                posix_fadvise(descriptor, static_cast<off_t>(stripe * Stripe), Stripe, POSIX_FADV_DONTNEED);
+        bool dropped = !PageIsCached(descriptor, Stripe);
+        close(descriptor);
+        if (!dropped)
+            GTEST_SKIP() << "this file system keeps the file's pages, or does not tell where they are";
+        std::vector<LoggedCall> log = LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"});
+        bool asCached = keptOf == 2;
+        EXPECT_EQ(CallsNamed(log, "thread").size(), asCached ? 8u : 1u) << "1 stripe kept of " << keptOf;
+        EXPECT_EQ(CallsNamed(log, "pread").empty(), !asCached) << "1 stripe kept of " << keptOf;
+        // Read again: all of it is in the page cache now.
+        EXPECT_EQ(CallsNamed(LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}), "thread").size(), 8u);
     }
 }
 

@@ -124,10 +124,17 @@ std::int64_t RegularFileSize(const InputFileView& file)
     return status.st_size > file.start ? status.st_size - file.start : 0;
 }
 
-bool IsCachedSpan(const InputFileView& file, std::int64_t offset, std::int64_t length)
+// A sample stands in each sixteenth of the file, each at another place in
+// it, so that stripes of the page cache do not all fall alike.
+int CachedSamples(const InputFileView& file, std::int64_t length)
 {
-    off_t first = static_cast<off_t>(file.start + offset);
-    return length > 0 && IsCached(Descriptor(file), first) && IsCached(Descriptor(file), first + length - 1);
+    std::int64_t stretch = length / CacheSamples;
+    int cached = 0;
+    for (int sample = 0; sample < CacheSamples; ++sample) {
+        std::int64_t offset = stretch * sample + stretch / CacheSamples * (sample * 5 % CacheSamples);
+        cached += IsCached(Descriptor(file), static_cast<off_t>(file.start + offset));
+    }
+    return cached;
 }
 
 // A descriptor that polls ready and still answers EAGAIN would keep a wait

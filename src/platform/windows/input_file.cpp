@@ -102,9 +102,9 @@ std::int64_t RegularFileSize(const InputFileView& file)
 // Windows tells no page's place. Its own read-ahead serves a handle of
 // each thread well enough that every thread reads at once, as on data in
 // the page cache.
-bool IsCachedSpan(const InputFileView&, std::int64_t, std::int64_t)
+int CachedSamples(const InputFileView&, std::int64_t)
 {
-    return true;
+    return CacheSamples;
 }
 
 InputFile InputFileOfItsOwn(const InputFileView& file)

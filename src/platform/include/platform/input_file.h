@@ -88,11 +88,12 @@ bool IsOnSpinningDisk(const InputFileView& file);
 // anything else (a pipe, a device). Files whose size the system does not
 // know, as under /proc, say 0.
 std::int64_t RegularFileSize(const InputFileView& file);
-// Whether the first and the last of the length bytes from offset on are in
-// the page cache, as far as the system tells without waiting: false where
-// it cannot tell, but on Windows, whose reads are best planned as if they
-// were. Where both are, the rest is taken to be.
-bool IsCachedSpan(const InputFileView& file, std::int64_t offset, std::int64_t length);
+// How many of CacheSamples pages spread over the first length bytes are in
+// the page cache, as far as the system tells without reading them: none
+// where it cannot tell, but on Windows, whose reads are best planned as if
+// all were.
+constexpr int CacheSamples = 16;
+int CachedSamples(const InputFileView& file, std::int64_t length);
 // Reads up to length bytes from offset, counted from where reading began,
 // or, where offset is negative, from where the last such read ended: Read,
 // Failed or NotByPosition.
