@@ -29,7 +29,9 @@ struct SharedRead {
     // failed): the chunks after it need not be read.
     std::atomic<std::int64_t> lastNeeded;
     std::atomic<bool> notByPosition;
-    // Readers 0 up to this one take chunks; the others end.
+    // The readers there may be; readers 0 up to readersTaking take chunks,
+    // the others end.
+    int readers;
     std::atomic<int> readersTaking;
     std::atomic<std::int64_t> bytesRead;
 };
@@ -80,6 +82,8 @@ bool IsNeeded(const SharedRead& read, std::int64_t chunk)
            !read.notByPosition.load(std::memory_order_relaxed);
 }
 
+void GrowTeamWhereDue(StreamTeam& team);
+
 // The last chunk reads on past its end, for a file that grew. A read that
 // gives nothing ends the data there, before the chunk's end too, as it ends
 // reading in turn.
@@ -103,6 +107,8 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
         bool ended = got.bytes == 0 || read.countLetters(reader.block.get(), got.bytes, reader.counts) < got.bytes;
         PublishBlock(stretch, reader.counts, got.bytes);
         read.bytesRead.fetch_add(static_cast<std::int64_t>(got.bytes), std::memory_order_relaxed);
+        if (reader.team != nullptr)
+            GrowTeamWhereDue(*reader.team);
         if (ended)
             return StretchState::Ended;
         offset += static_cast<std::int64_t>(got.bytes);
@@ -111,7 +117,8 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
 }
 
 // Up to runChunks chunks, and no more than a share of what is left that
-// lets every reader taking chunks have two more.
+// lets every reader there may be have as much: the first, alone at the
+// start, leaves enough for the streams that join it.
 ChunkRun TakeRun(SharedRead& read)
 {
     std::int64_t first = read.nextChunk.load(std::memory_order_relaxed);
@@ -119,7 +126,7 @@ ChunkRun TakeRun(SharedRead& read)
         std::int64_t left = read.plan.chunks - first;
         if (left <= 0)
             return {first, first};
-        std::int64_t share = left / (2 * std::int64_t{read.readersTaking.load(std::memory_order_relaxed)});
+        std::int64_t share = left / read.readers;
         std::int64_t taken = share < 1 ? 1 : share > read.runChunks ? read.runChunks : share;
         if (read.nextChunk.compare_exchange_weak(first, first + taken, std::memory_order_relaxed))
             return {first, first + taken};
@@ -136,8 +143,6 @@ void ReadChunk(ReaderThread& reader, std::int64_t chunk)
     EndStretch(stretch, state);
 }
 
-void GrowTeamWhereDue(StreamTeam& team);
-
 void TakeChunksUntilNoneIsLeft(void* argument)
 {
     ReaderThread& reader = *static_cast<ReaderThread*>(argument);
@@ -151,8 +156,6 @@ void TakeChunksUntilNoneIsLeft(void* argument)
             if (!IsNeeded(read, chunk))
                 return;
             ReadChunk(reader, chunk);
-            if (reader.team != nullptr)
-                GrowTeamWhereDue(*reader.team);
         }
     }
 }
@@ -331,6 +334,7 @@ bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan pla
         return false;
     std::int64_t runChunks = plan.cached || RunBytes < chunks.chunkBytes ? 1 : RunBytes / chunks.chunkBytes;
     SharedRead read{size,     chunks, runChunks,       !plan.cached, countLetters, BlockBytesFor(threads),
-                    progress, {0},    {chunks.chunks}, {false},      {1},          {0}};
+                    progress, {0},    {chunks.chunks}, {false},      threads,      {1},
+                    {0}};
     return ReadOnThreads(read, file, threads, outcome);
 }

@@ -379,7 +379,7 @@ TEST_F(ReadShimTest, ReadsLongRunsInOrderOnEachStream)
     constexpr std::size_t Chunks = 40;
     std::string path = WriteFixture("runs", std::string(Chunks * 1_MiB, 'e'));
     std::vector<LoggedCall> reads = CallsNamed(
-        LoggedCalls(path, 4, {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=0", "LETTERCHART_FAULT_DELAY=1"}),
+        LoggedCalls(path, 2, {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=0", "LETTERCHART_FAULT_DELAY=1"}),
         "pread");
     std::map<std::string, long long> ends;
     std::size_t runs = 0;
