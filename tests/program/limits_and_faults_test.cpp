@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -232,6 +233,14 @@ struct LoggedCall {
     std::size_t length;
 };
 
+// The CPUs that a run held to so many gets: no more than this test has.
+int CpusHeldTo(int cpus)
+{
+    cpu_set_t usable;
+    int had = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
+    return cpus < had ? cpus : had;
+}
+
 // Whether the page at the offset is in the page cache.
 bool PageIsCached(int descriptor, std::size_t offset)
 {
@@ -324,12 +333,21 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
         bool positioned;
     };
     const std::string Uncached = "LETTERCHART_FAULT_UNCACHED=1", Delayed = "LETTERCHART_FAULT_DELAY=1";
+    // Two threads for each CPU that a run of four gets here; on one, the
+    // count's own thread alone reads a cached file.
+    const int FourHeld = CpusHeldTo(4);
+    const std::size_t Four = FourHeld > 1 ? 2 * static_cast<std::size_t>(FourHeld) : 1;
     const ThreadsCase cases[] = {
         {"cached, 1 CPU", {}, 1, 1, 1, false},
-        {"cached, 4 CPUs", {}, 4, 8, 8, true},
+        {"cached, 4 CPUs", {}, 4, Four, Four, FourHeld > 1},
         {"spinning disk", {Uncached, "LETTERCHART_FAULT_DISK=1", Delayed}, 4, 1, 1, false},
         {"streams, 1 CPU", {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed}, 1, 2, 2, true},
-        {"streams, 4 CPUs", {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed}, 4, 3, 8, true},
+        {"streams, 4 CPUs",
+         {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed},
+         4,
+         FourHeld > 1 ? 3u : 2u,
+         2 * static_cast<std::size_t>(FourHeld),
+         true},
     };
     std::string path = WriteFixture("threads", std::string(40_MiB, 'e'));
     for (const ThreadsCase& threads : cases) {
@@ -350,6 +368,9 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
 TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
 {
     constexpr std::size_t Stripe = 4_MiB, Stripes = 10;
+    if (CpusHeldTo(4) < 2)
+        GTEST_SKIP() << "one CPU reads a file that is not all in the page cache on two threads either way";
+    const std::size_t Four = 2 * static_cast<std::size_t>(CpusHeldTo(4));
     std::string path = WriteFixture("striped", std::string(Stripes * Stripe, 'e'));
     for (std::size_t keptOf : {2, 4}) {
         int descriptor = open(path.c_str(), O_RDONLY);
@@ -364,10 +385,10 @@ TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
             GTEST_SKIP() << "this file system keeps the file's pages, or does not tell where they are";
         std::vector<LoggedCall> log = LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"});
         bool asCached = keptOf == 2;
-        EXPECT_EQ(CallsNamed(log, "thread").size(), asCached ? 8u : 1u) << "1 stripe kept of " << keptOf;
+        EXPECT_EQ(CallsNamed(log, "thread").size(), asCached ? Four : 1u) << "1 stripe kept of " << keptOf;
         EXPECT_EQ(CallsNamed(log, "pread").empty(), !asCached) << "1 stripe kept of " << keptOf;
         // Read again: all of it is in the page cache now.
-        EXPECT_EQ(CallsNamed(LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}), "thread").size(), 8u);
+        EXPECT_EQ(CallsNamed(LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}), "thread").size(), Four);
     }
 }
 
@@ -409,7 +430,8 @@ TEST_F(ReadShimTest, NarrowsAFaultInAFewReadsForEachHalvingOfTheBlock)
         std::string path = WriteFixture("fault_at_the_end", std::string(narrowing.size, 'e'));
         long long lastBlock = static_cast<long long>(narrowing.size - Block);
         int atTheFault = 0;
-        std::vector<std::string> faults = {FaultAt(narrowing.size - 1), "LETTERCHART_FAULT_DISK=0"};
+        std::vector<std::string> faults = {FaultAt(narrowing.size - 1), "LETTERCHART_FAULT_DISK=0",
+                                           "LETTERCHART_FAULT_UNCACHED=1"};
         for (const LoggedCall& read : CallsNamed(LoggedCalls(path, narrowing.cpus, faults, 1), narrowing.call))
             atTheFault += read.offset + static_cast<long long>(read.length) > lastBlock;
         EXPECT_GT(atTheFault, 0) << narrowing.call;

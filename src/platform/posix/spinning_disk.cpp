@@ -28,7 +28,7 @@ bool SpinningDiskAt(const char* root, unsigned major, unsigned minor)
 {
     // A partition's own folder has no queue: its disk's folder holds it.
     for (const char* queue : {"queue", "../queue"}) {
-        char path[256];
+        char path[1024];
         int length =
             std::snprintf(path, sizeof path, "%s/sys/dev/block/%u:%u/%s/rotational", root, major, minor, queue);
         if (length < 0 || static_cast<std::size_t>(length) >= sizeof path)
