@@ -159,6 +159,8 @@ int FileHolding(const char* answer)
     return file;
 }
 
+// The fortified builds of some compilers call __open_2 and __open64_2,
+// which take no mode.
 int OpenAsAnswered(const char* name, const char* path, int flags, int mode)
 {
     const char* disk = std::getenv("LETTERCHART_FAULT_DISK");
@@ -166,6 +168,8 @@ int OpenAsAnswered(const char* name, const char* path, int flags, int mode)
         return FileHolding(disk);
     if (StartsWith(path, "/proc/self/fd/"))
         Log("reopen");
+    if (name[0] == '_')
+        return Next<int (*)(const char*, int)>(name)(path, flags);
     return Next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
 }
 
@@ -217,6 +221,16 @@ ssize_t pread(int descriptor, void* buffer, std::size_t length, off_t offset)
 ssize_t pread64(int descriptor, void* buffer, std::size_t length, off_t offset)
 {
     return Positioned("pread64", descriptor, buffer, length, offset);
+}
+
+int __open_2(const char* path, int flags)
+{
+    return OpenAsAnswered("__open_2", path, flags, 0);
+}
+
+int __open64_2(const char* path, int flags)
+{
+    return OpenAsAnswered("__open64_2", path, flags, 0);
 }
 
 int mincore(void* address, std::size_t length, unsigned char* resident)
