@@ -33,7 +33,6 @@ struct SharedRead {
     // the others end.
     int readers;
     std::atomic<int> readersTaking;
-    std::atomic<std::int64_t> bytesRead;
 };
 
 struct StreamTeam;
@@ -106,7 +105,6 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
             return StretchState::Failed;
         bool ended = got.bytes == 0 || read.countLetters(reader.block.get(), got.bytes, reader.counts) < got.bytes;
         PublishBlock(stretch, reader.counts, got.bytes);
-        read.bytesRead.fetch_add(static_cast<std::int64_t>(got.bytes), std::memory_order_relaxed);
         if (reader.team != nullptr)
             GrowTeamWhereDue(*reader.team);
         if (ended)
@@ -178,16 +176,32 @@ std::size_t StartReaders(OwnedArray<ReaderThread>& readers, std::size_t started,
     return started;
 }
 
-// At the end of an interval, the team grows or settles as its growth says,
-// as far as the system gives it threads.
-void GrowTeamWhereDue(StreamTeam& team)
+// Readers 0 up to wanted take chunks, as far as the system starts threads
+// for them; false where it started fewer.
+bool LetReadersTake(StreamTeam& team, std::size_t wanted)
 {
     SharedRead& read = *team.readers[0].read;
+    read.readersTaking.store(static_cast<int>(wanted), std::memory_order_relaxed);
+    if (wanted > team.started)
+        team.started = StartReaders(team.readers, team.started, wanted);
+    if (team.started >= wanted)
+        return true;
+    read.readersTaking.store(static_cast<int>(team.started), std::memory_order_relaxed);
+    return false;
+}
+
+// At the end of an interval, the team grows or settles as its growth says,
+// as far as the system gives it threads. The bytes read are those that the
+// chunks have published.
+void GrowTeamWhereDue(StreamTeam& team)
+{
+    if (team.growth.settled)
+        return;
     Clock::time_point now = Clock::now();
     std::int64_t microseconds = std::chrono::duration_cast<std::chrono::microseconds>(now - team.intervalStart).count();
-    if (team.growth.settled || microseconds < StreamIntervalMicroseconds)
+    if (microseconds < StreamIntervalMicroseconds)
         return;
-    std::int64_t bytes = read.bytesRead.load(std::memory_order_relaxed);
+    std::int64_t bytes = BytesCountedSoFar(team.readers[0].read->progress);
     if (team.warming) {
         team.warming = false;
         team.intervalStart = now;
@@ -196,14 +210,8 @@ void GrowTeamWhereDue(StreamTeam& team)
     }
     int streamsBefore = team.growth.streams;
     NoteStreamInterval(team.growth, bytes - team.bytesBefore, microseconds);
-    std::size_t wanted = static_cast<std::size_t>(team.growth.streams);
-    read.readersTaking.store(team.growth.streams, std::memory_order_relaxed);
-    if (wanted > team.started)
-        team.started = StartReaders(team.readers, team.started, wanted);
-    if (team.started < wanted) {
+    if (!LetReadersTake(team, static_cast<std::size_t>(team.growth.streams)))
         team.growth.settled = true;
-        read.readersTaking.store(static_cast<int>(team.started), std::memory_order_relaxed);
-    }
     team.warming = team.growth.streams != streamsBefore;
     team.intervalStart = now;
     team.bytesBefore = bytes;
@@ -213,10 +221,7 @@ void GrowTeamWhereDue(StreamTeam& team)
 // leads the growth of the streams elsewhere.
 void StartTeam(StreamTeam& team, int readers)
 {
-    SharedRead& read = *team.readers[0].read;
-    read.readersTaking.store(readers, std::memory_order_relaxed);
-    team.started = StartReaders(team.readers, 1, static_cast<std::size_t>(readers));
-    read.readersTaking.store(static_cast<int>(team.started), std::memory_order_relaxed);
+    LetReadersTake(team, static_cast<std::size_t>(readers));
     team.readers[0].team = team.growth.settled ? nullptr : &team;
 }
 
@@ -334,7 +339,6 @@ bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan pla
         return false;
     std::int64_t runChunks = plan.cached || RunBytes < chunks.chunkBytes ? 1 : RunBytes / chunks.chunkBytes;
     SharedRead read{size,     chunks, runChunks,       !plan.cached, countLetters, BlockBytesFor(threads),
-                    progress, {0},    {chunks.chunks}, {false},      threads,      {1},
-                    {0}};
+                    progress, {0},    {chunks.chunks}, {false},      threads,      {1}};
     return ReadOnThreads(read, file, threads, outcome);
 }
