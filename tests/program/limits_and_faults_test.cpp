@@ -362,6 +362,17 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
     }
 }
 
+// A fault in the file's data leaves the system's answers alone: a file on a
+// disk that spins, failing at its first byte, is read in turn.
+TEST_F(ReadShimTest, AsksTheDiskWhateverFailsInTheFile)
+{
+    std::string path = WriteFixture("failing_at_once", std::string(40_MiB, 'e'));
+    std::vector<LoggedCall> log =
+        LoggedCalls(path, 4, {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=1", FaultAt(0)}, 1);
+    EXPECT_TRUE(CallsNamed(log, "thread").size() <= 1 && CallsNamed(log, "pread").empty())
+        << CallsNamed(log, "thread").size() << " threads, " << CallsNamed(log, "pread").size() << " positioned reads";
+}
+
 // A file half in the page cache, in stripes, as where another program read
 // part of it, is read as a file all in it, every thread at once, also from a
 // spinning disk; one with less of it there is read as from the disk.

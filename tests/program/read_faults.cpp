@@ -1,5 +1,7 @@
 // Loaded into the program under test (LD_PRELOAD), it makes the reads of
-// regular files fail as a failing disk or file system would:
+// the data's files fail as a failing disk or file system would; the
+// system's own (under /proc and /sys, the control groups') and the shim's
+// answers are read as they are:
 //   LETTERCHART_FAULT_AT=N     every read whose bytes take in the file's
 //                              byte N fails with EIO, whatever its size;
 //   LETTERCHART_FAULT_POSITIONED=E   every positioned read fails with the
@@ -22,7 +24,7 @@
 //   LETTERCHART_FAULT_UNCACHED=1   no page of a file is in the page cache,
 //                              as far as mincore tells.
 // Beside them, LETTERCHART_FAULT_LOG=PATH adds a line to the file at PATH
-// for each read of a regular file, positioned ("pread") or not ("read"),
+// for each read of a data file, positioned ("pread") or not ("read"),
 // for each thread started ("thread"), and for each handle of its own that
 // a thread opens on the file ("reopen"), with the thread that made the call
 // and, for a read, its offset in the file and its length, so that a test
@@ -32,9 +34,11 @@
 #undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -47,10 +51,35 @@
 
 namespace {
 
-bool IsRegularFile(int descriptor)
+constexpr char AnswerName[] = "letterchart-answer";
+
+bool IsSystemFileSystem(int descriptor)
+{
+    struct statfs system;
+    if (fstatfs(descriptor, &system) != 0)
+        return false;
+    auto type = static_cast<unsigned long>(system.f_type);
+    return type == PROC_SUPER_MAGIC || type == SYSFS_MAGIC || type == CGROUP_SUPER_MAGIC || type == CGROUP2_SUPER_MAGIC;
+}
+
+bool IsAnswer(int descriptor)
+{
+    char link[64], target[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length < 0)
+        return false;
+    target[length] = '\0';
+    return std::strstr(target, AnswerName) != nullptr;
+}
+
+// A regular file that holds data the program reads, not one of the
+// system's files nor an answer of the shim's.
+bool IsDataFile(int descriptor)
 {
     struct stat status;
-    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && !IsSystemFileSystem(descriptor) &&
+           !IsAnswer(descriptor);
 }
 
 void DelayRead()
@@ -62,7 +91,7 @@ void DelayRead()
 // Whether a read of length bytes from offset is to fail, and with what.
 int FaultOf(int descriptor, off_t offset, std::size_t length, bool positioned)
 {
-    if (!IsRegularFile(descriptor))
+    if (!IsDataFile(descriptor))
         return 0;
     DelayRead();
     if (const char* refused = std::getenv("LETTERCHART_FAULT_POSITIONED"); positioned && refused != nullptr)
@@ -80,7 +109,7 @@ int FaultOf(int descriptor, off_t offset, std::size_t length, bool positioned)
 std::size_t LengthGiven(int descriptor, off_t offset, std::size_t length)
 {
     const char* empty = std::getenv("LETTERCHART_FAULT_EMPTY_AT");
-    if (empty == nullptr || !IsRegularFile(descriptor))
+    if (empty == nullptr || !IsDataFile(descriptor))
         return length;
     off_t end = std::atoll(empty);
     return offset <= end && end - offset < static_cast<off_t>(length) ? static_cast<std::size_t>(end - offset) : length;
@@ -109,7 +138,8 @@ Function Next(const char* name)
 
 ssize_t Positioned(const char* name, int descriptor, void* buffer, std::size_t length, off_t offset)
 {
-    Log("pread", offset, length);
+    if (IsDataFile(descriptor))
+        Log("pread", offset, length);
     if (int error = FaultOf(descriptor, offset, length, true)) {
         errno = error;
         return -1;
@@ -150,7 +180,7 @@ bool EndsWith(const char* text, const char* end)
 // A file in memory that holds the answer given.
 int FileHolding(const char* answer)
 {
-    int file = static_cast<int>(syscall(SYS_memfd_create, "answer", 0));
+    int file = static_cast<int>(syscall(SYS_memfd_create, AnswerName, 0));
     std::size_t length = std::strlen(answer);
     if (file >= 0 && (write(file, answer, length) != static_cast<ssize_t>(length) || lseek(file, 0, SEEK_SET) != 0)) {
         close(file);
@@ -203,7 +233,7 @@ int open64(const char* path, int flags, ...)
 ssize_t read(int descriptor, void* buffer, std::size_t length)
 {
     off_t offset = lseek(descriptor, 0, SEEK_CUR);
-    if (IsRegularFile(descriptor))
+    if (IsDataFile(descriptor))
         Log("read", offset, length);
     if (int error = FaultOf(descriptor, offset, length, false)) {
         errno = error;
