@@ -307,6 +307,12 @@ int ThreadCount(std::int64_t size, int cpus, bool cached)
     return threads < 1 ? 1 : static_cast<int>(threads);
 }
 
+int StreamCount(std::int64_t size)
+{
+    std::int64_t streams = size / BytesPerThread;
+    return streams < 1 ? 1 : streams > MostStreams ? MostStreams : static_cast<int>(streams);
+}
+
 // A file too small for a second thread on any number of CPUs asks neither
 // the CPUs (a container's quota takes some files to read) nor the page
 // cache.
@@ -317,11 +323,12 @@ ReadingPlan PlanReading(const InputFileView& file, std::int64_t size)
     // Mostly in the page cache, as where another program read part of it,
     // the file is read as if all of it were.
     int cached = CachedSamples(file, size);
-    bool mostly = 2 * cached >= CacheSamples;
-    if (!mostly && IsOnSpinningDisk(file))
-        return {1, false, true};
+    if (2 * cached < CacheSamples) {
+        bool spinning = IsOnSpinningDisk(file);
+        return {spinning ? 1 : StreamCount(size), false, spinning};
+    }
     int cpus = UsableCpuCount();
-    return {ThreadCount(size, cpus, cpus <= 1 && cached == CacheSamples), mostly, false};
+    return {ThreadCount(size, cpus, cpus <= 1 && cached == CacheSamples), true, false};
 }
 
 bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan plan, CountingFunction countLetters,

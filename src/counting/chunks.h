@@ -71,8 +71,14 @@ ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chu
 // on, its data in the page cache or not: 1 means reading the file in turn.
 // Never more than the file's chunks.
 int ThreadCount(std::int64_t size, int cpus, bool cached);
-// The plan for the file given, with the CPUs this process may use, as it
-// stands in the page cache now, and its disk.
+// How many streams may read a file of size bytes that is not in the page
+// cache: one for each BytesPerThread, up to MostStreams, whatever the CPUs.
+// Streams that wait on a slow disk take no CPU, and where the CPUs bound
+// the reading, the growth keeps no more streams than pay.
+int StreamCount(std::int64_t size);
+// The plan for the file given, as it stands in the page cache now: by its
+// disk where it is not there, with the CPUs this process may use where it
+// is.
 ReadingPlan PlanReading(const InputFileView& file, std::int64_t size);
 // The block of each of so many threads: whole multiples of 64 KiB.
 std::size_t BlockBytesFor(int threads);

@@ -13,7 +13,10 @@ bool ClearlyFaster(std::int64_t rate, std::int64_t before)
 
 StreamGrowth StartStreamGrowth(int most)
 {
-    return {1, 1, most < 1 ? 1 : most, 0, most <= 1};
+    if (most < 1)
+        most = 1;
+    int first = most < FirstStreams ? most : FirstStreams;
+    return {first, first, most, 0, most == first};
 }
 
 void NoteStreamInterval(StreamGrowth& growth, std::int64_t bytes, std::int64_t microseconds)

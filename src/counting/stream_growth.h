@@ -3,19 +3,24 @@
 // How many streams read a file that is not in the page cache. Each stream
 // reads long runs of the file through a handle of its own, so that the
 // system's read-ahead follows each; a disk's best number of streams is not
-// known beforehand (a single one may take all it gives, or a dozen may each
-// wait on it), so the plan measures it: it starts with one stream and
+// known beforehand (a few may take all it gives, or a dozen may each wait
+// on it), so the plan measures it: it starts with a few streams and
 // doubles them while each doubling brings more bytes in an interval than
 // the streams before it did, and goes back to those where it brings no
 // more.
 
 #include <cstdint>
 
+// The streams at the start, where there may be as many: one stream alone
+// left a disk whose reads each wait idle for the intervals that the
+// doublings up from it took.
+constexpr int FirstStreams = 4;
+
 // An interval is at least this long, so that a rate is more than the
 // latency of a read or two. After the streams change, one interval goes
 // unmeasured: new streams start without the read-ahead that the others
 // have built up.
-constexpr std::int64_t StreamIntervalMicroseconds = 5000;
+constexpr std::int64_t StreamIntervalMicroseconds = 2500;
 
 struct StreamGrowth {
     // The streams reading now, those before the last doubling, and the most

@@ -20,6 +20,7 @@
 #include "chunks.h"
 #include "fixtures.h"
 #include "kernels/kernels.h"
+#include "stream_growth.h"
 #include "tally_parts.h"
 
 namespace {
@@ -462,7 +463,18 @@ TEST(StreamsTest, CountExactlyAsTheyGrow)
         CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {8, false, false}, CountWaiting, inStreams),
         TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(inStreams, inTurn));
-    EXPECT_GT(countingThreads.size(), 1u);
+    EXPECT_GT(countingThreads.size(), static_cast<std::size_t>(FirstStreams));
+}
+
+// A stream for each 4 MiB of the file, 16 at most, whatever the CPUs.
+TEST(StreamCountTest, GivesAStreamForEach4MiBUpTo16)
+{
+    const struct {
+        std::int64_t size;
+        int streams;
+    } cases[] = {{8_MiB, 2}, {40_MiB - 1, 9}, {40_MiB, 10}, {64_MiB, 16}, {std::int64_t{1} << 40, 16}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StreamCount(c.size), c.streams) << c.size << " bytes";
 }
 
 TEST(BlockBytesForTest, GivesWholeMultiplesOf64KiBWithinTheLimits)

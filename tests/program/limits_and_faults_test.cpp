@@ -319,9 +319,10 @@ TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
 
 // In the page cache, a file is read by a thread for each CPU or two, and on
 // one CPU by the count's own thread in turn. Out of it, on a disk that
-// spins, one stream reads it in turn; elsewhere the streams start with one
-// and grow while more read faster, as they do where each read waits (the
-// shim's delay), each through a handle of its own.
+// spins, one stream reads it in turn; elsewhere a few streams start, each
+// through a handle of its own, and grow while more read faster, as they do
+// where each read waits (the shim's delay), on any number of CPUs, up to
+// one for each 4 MiB of the file.
 TEST_F(ReadShimTest, StartsTheThreadsThatPay)
 {
     struct ThreadsCase {
@@ -333,21 +334,18 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
         bool positioned;
     };
     const std::string Uncached = "LETTERCHART_FAULT_UNCACHED=1", Delayed = "LETTERCHART_FAULT_DELAY=1";
+    const std::vector<std::string> Streams = {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed};
     // Two threads for each CPU that a run of four gets here; on one, the
     // count's own thread alone reads a cached file.
     const int FourHeld = CpusHeldTo(4);
     const std::size_t Four = FourHeld > 1 ? 2 * static_cast<std::size_t>(FourHeld) : 1;
+    const std::size_t Grown = 5, Most = 10;
     const ThreadsCase cases[] = {
         {"cached, 1 CPU", {}, 1, 1, 1, false},
         {"cached, 4 CPUs", {}, 4, Four, Four, FourHeld > 1},
         {"spinning disk", {Uncached, "LETTERCHART_FAULT_DISK=1", Delayed}, 4, 1, 1, false},
-        {"streams, 1 CPU", {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed}, 1, 2, 2, true},
-        {"streams, 4 CPUs",
-         {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed},
-         4,
-         FourHeld > 1 ? 3u : 2u,
-         2 * static_cast<std::size_t>(FourHeld),
-         true},
+        {"streams, 1 CPU", Streams, 1, Grown, Most, true},
+        {"streams, 4 CPUs", Streams, 4, Grown, Most, true},
     };
     std::string path = WriteFixture("threads", std::string(40_MiB, 'e'));
     for (const ThreadsCase& threads : cases) {
@@ -405,7 +403,9 @@ TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
 
 // Each stream reads runs of the file in order, so that the system's
 // read-ahead follows it: a thread's read starts where its last one ended
-// but where it takes a new run.
+// but where it takes a new run. The runs are a share of what is left, down
+// to a chunk near the end; taken a chunk at a time, each chunk would start
+// one.
 TEST_F(ReadShimTest, ReadsLongRunsInOrderOnEachStream)
 {
     constexpr std::size_t Chunks = 40;
@@ -421,7 +421,7 @@ TEST_F(ReadShimTest, ReadsLongRunsInOrderOnEachStream)
         ends[read.thread] = read.offset + static_cast<long long>(read.length);
     }
     EXPECT_GT(runs, 0u);
-    EXPECT_LE(runs, Chunks / 2);
+    EXPECT_LE(runs, Chunks * 3 / 4);
 }
 
 // A fault at a file's last byte is narrowed down to the byte in at most two
