@@ -88,11 +88,10 @@ void DelayRead()
         usleep(static_cast<useconds_t>(std::atoi(delay)) * 1000);
 }
 
-// Whether a read of length bytes from offset is to fail, and with what.
-int FaultOf(int descriptor, off_t offset, std::size_t length, bool positioned)
+// Whether a read of a data file, of length bytes from offset, is to fail,
+// and with what.
+int FaultOf(off_t offset, std::size_t length, bool positioned)
 {
-    if (!IsDataFile(descriptor))
-        return 0;
     DelayRead();
     if (const char* refused = std::getenv("LETTERCHART_FAULT_POSITIONED"); positioned && refused != nullptr)
         return std::atoi(refused);
@@ -105,11 +104,12 @@ int FaultOf(int descriptor, off_t offset, std::size_t length, bool positioned)
     return offset <= fault && fault - offset < static_cast<off_t>(length) ? EIO : 0;
 }
 
-// The length that a read of length bytes from offset may give.
-std::size_t LengthGiven(int descriptor, off_t offset, std::size_t length)
+// The length that a read of a data file, of length bytes from offset, may
+// give.
+std::size_t LengthGiven(off_t offset, std::size_t length)
 {
     const char* empty = std::getenv("LETTERCHART_FAULT_EMPTY_AT");
-    if (empty == nullptr || !IsDataFile(descriptor))
+    if (empty == nullptr)
         return length;
     off_t end = std::atoll(empty);
     return offset <= end && end - offset < static_cast<off_t>(length) ? static_cast<std::size_t>(end - offset) : length;
@@ -138,14 +138,15 @@ Function Next(const char* name)
 
 ssize_t Positioned(const char* name, int descriptor, void* buffer, std::size_t length, off_t offset)
 {
-    if (IsDataFile(descriptor))
-        Log("pread", offset, length);
-    if (int error = FaultOf(descriptor, offset, length, true)) {
+    auto positioned = Next<ssize_t (*)(int, void*, std::size_t, off_t)>(name);
+    if (!IsDataFile(descriptor))
+        return positioned(descriptor, buffer, length, offset);
+    Log("pread", offset, length);
+    if (int error = FaultOf(offset, length, true)) {
         errno = error;
         return -1;
     }
-    return Next<ssize_t (*)(int, void*, std::size_t, off_t)>(name)(descriptor, buffer,
-                                                                   LengthGiven(descriptor, offset, length), offset);
+    return positioned(descriptor, buffer, LengthGiven(offset, length), offset);
 }
 
 // A mapping as the program asks for it, but where it is one of the
@@ -232,15 +233,16 @@ int open64(const char* path, int flags, ...)
 
 ssize_t read(int descriptor, void* buffer, std::size_t length)
 {
+    auto inTurn = Next<ssize_t (*)(int, void*, std::size_t)>("read");
+    if (!IsDataFile(descriptor))
+        return inTurn(descriptor, buffer, length);
     off_t offset = lseek(descriptor, 0, SEEK_CUR);
-    if (IsDataFile(descriptor))
-        Log("read", offset, length);
-    if (int error = FaultOf(descriptor, offset, length, false)) {
+    Log("read", offset, length);
+    if (int error = FaultOf(offset, length, false)) {
         errno = error;
         return -1;
     }
-    return Next<ssize_t (*)(int, void*, std::size_t)>("read")(descriptor, buffer,
-                                                              LengthGiven(descriptor, offset, length));
+    return inTurn(descriptor, buffer, LengthGiven(offset, length));
 }
 
 ssize_t pread(int descriptor, void* buffer, std::size_t length, off_t offset)
