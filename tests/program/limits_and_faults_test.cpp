@@ -241,6 +241,15 @@ int CpusHeldTo(int cpus)
     return cpus < had ? cpus : had;
 }
 
+// The threads that read a file in the page cache in a run held to four
+// CPUs: two for each that the run gets here; on one, the count's own
+// thread alone.
+std::size_t CachedThreadsOnFour()
+{
+    int held = CpusHeldTo(4);
+    return held > 1 ? 2 * static_cast<std::size_t>(held) : 1;
+}
+
 // Whether the page at the offset is in the page cache.
 bool PageIsCached(int descriptor, std::size_t offset)
 {
@@ -335,14 +344,11 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
     };
     const std::string Uncached = "LETTERCHART_FAULT_UNCACHED=1", Delayed = "LETTERCHART_FAULT_DELAY=1";
     const std::vector<std::string> Streams = {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed};
-    // Two threads for each CPU that a run of four gets here; on one, the
-    // count's own thread alone reads a cached file.
-    const int FourHeld = CpusHeldTo(4);
-    const std::size_t Four = FourHeld > 1 ? 2 * static_cast<std::size_t>(FourHeld) : 1;
+    const std::size_t Four = CachedThreadsOnFour();
     const std::size_t Grown = 5, Most = 10;
     const ThreadsCase cases[] = {
         {"cached, 1 CPU", {}, 1, 1, 1, false},
-        {"cached, 4 CPUs", {}, 4, Four, Four, FourHeld > 1},
+        {"cached, 4 CPUs", {}, 4, Four, Four, Four > 1},
         {"spinning disk", {Uncached, "LETTERCHART_FAULT_DISK=1", Delayed}, 4, 1, 1, false},
         {"streams, 1 CPU", Streams, 1, Grown, Most, true},
         {"streams, 4 CPUs", Streams, 4, Grown, Most, true},
@@ -379,7 +385,7 @@ TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
     constexpr std::size_t Stripe = 4_MiB, Stripes = 10;
     if (CpusHeldTo(4) < 2)
         GTEST_SKIP() << "one CPU reads a file that is not all in the page cache on two threads either way";
-    const std::size_t Four = 2 * static_cast<std::size_t>(CpusHeldTo(4));
+    const std::size_t Four = CachedThreadsOnFour();
     std::string path = WriteFixture("striped", std::string(Stripes * Stripe, 'e'));
     for (std::size_t keptOf : {2, 4}) {
         int descriptor = open(path.c_str(), O_RDONLY);
