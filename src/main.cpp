@@ -12,7 +12,6 @@
 #include "platform/command_line.h"
 #include "platform/input_file.h"
 #include "platform/output.h"
-#include "platform/signals.h"
 
 namespace {
 
@@ -44,13 +43,22 @@ int WriteAnswer(Console& console, const char* text, const char* more = "")
     return 0;
 }
 
-int ReportFileError(Console& console, int number, const char* path, const char* text)
+void ReportFileError(Console& console, int number, const char* path, const char* text)
 {
     WriteText(console, "ERROR (No. %d): File (", number);
     WriteName(console, path);
     WriteText(console, ") %s\n", text);
-    return 1;
 }
+
+// What a run shows once its count has ended: the chart of its counts, or a
+// numbered message.
+struct Outcome {
+    int status;
+    int message;
+    const char* text;
+    LetterLabels Letters;
+    LetterCounts Counter;
+};
 
 // Where the prompt goes: the layout of the window, and the row below the
 // chart.
@@ -59,67 +67,85 @@ struct PromptPlace {
     int row;
 };
 
-PromptPlace PlaceInWindow(const Console& console)
+// Draws the outcome for the window as it is, on a cleared screen: whatever
+// the count showed, or another program wrote meanwhile, goes.
+PromptPlace DrawOutcome(Console& console, const Arguments& arguments, const Outcome& outcome)
 {
-    return {FitLayout(WindowColumns(console), WindowRows(console)), PromptRow};
+    ClearScreen(console);
+    FollowWindow(console);
+    PromptPlace prompt{FitLayout(WindowColumns(console), WindowRows(console)), PromptRow};
+    if (outcome.message == 1)
+        WriteText(console, "ERROR (No. 1): Two (2) Command Line Parameters Required...\n");
+    else if (outcome.message != 0)
+        ReportFileError(console, outcome.message, arguments.path, outcome.text);
+    else
+        prompt.row = DrawChart(console, prompt.layout, outcome.Letters, outcome.Counter);
+    return prompt;
 }
 
-// Draws the chart, laid out for the window as it is once the count has
-// ended, or reports why not, on a cleared screen: whatever the count showed,
-// or another program wrote meanwhile, goes.
-int ChartOrReport(Console& console, const Arguments& arguments, PromptPlace& prompt)
+// The numbered message of a count that did not end in its counts, or 0.
+void TakeTallyOutcome(TallyOutcome tally, Outcome& outcome)
 {
-    prompt = PlaceInWindow(console);
-    if (arguments.request == Request::WrongArgumentCount) {
-        WriteText(console, "ERROR (No. 1): Two (2) Command Line Parameters Required...\n");
-        return 1;
+    const struct {
+        TallyOutcome tally;
+        int message;
+        const char* text;
+    } messages[] = {
+        {TallyOutcome::NotOpened, 2, "Not Found"},
+        {TallyOutcome::Failed, 3, "Could Not Be Read"},
+        {TallyOutcome::OutOfMemory, 4, "Could Not Be Read: Not Enough Memory"},
+    };
+    for (const auto& entry : messages) {
+        if (entry.tally == tally) {
+            outcome.status = 1;
+            outcome.message = entry.message;
+            outcome.text = entry.text;
+        }
     }
-    LetterLabels Letters;
-    LetterCounts Counter;
-    FillLetterLabels(Letters);
-    ClearLetterCounts(Counter);
+}
+
+// Counts the letters of the file, or of standard input for -, showing how
+// far the count has got where the data is not typed on the terminal.
+void Count(Console& console, const Arguments& arguments, Outcome& outcome)
+{
+    outcome = {0, 0, "", {}, {}};
+    if (arguments.request == Request::WrongArgumentCount) {
+        outcome.status = 1;
+        outcome.message = 1;
+        return;
+    }
+    FillLetterLabels(outcome.Letters);
+    ClearLetterCounts(outcome.Counter);
     bool fromStandardInput = IsStandardInput(arguments.path);
+    const char* path = fromStandardInput ? nullptr : arguments.path;
     LiveView view;
     view.console = &console;
-    view.Letters = &Letters;
-    view.dataTyped = fromStandardInput && StandardInputIsTerminal();
-    TallyOutcome outcome = CountShowingProgress(view, fromStandardInput ? nullptr : arguments.path, Counter);
-    ClearScreen(console);
-    switch (outcome) {
-    case TallyOutcome::NotOpened:
-        return ReportFileError(console, 2, arguments.path, "Not Found");
-    case TallyOutcome::Failed:
-        return ReportFileError(console, 3, arguments.path, "Could Not Be Read");
-    case TallyOutcome::OutOfMemory:
-        return ReportFileError(console, 4, arguments.path, "Could Not Be Read: Not Enough Memory");
-    case TallyOutcome::Counted:
-        break;
-    }
-    FollowWindow(console);
-    prompt = PlaceInWindow(console);
-    prompt.row = DrawChart(console, prompt.layout, Letters, Counter);
-    return 0;
+    view.Letters = &outcome.Letters;
+    view.dataTyped = DataIsTyped(path);
+    TakeTallyOutcome(CountShowingProgress(view, path, outcome.Counter), outcome);
 }
 
 // After the chart, and after a message in a console window that closes
-// when the run ends, the prompt waits for the key. Where nobody can answer
-// it, the cursor goes to the prompt's row, so that what the shell writes
-// next starts on a line of its own below the chart.
-void EndRun(Console& console, int status, const PromptPlace& prompt)
+// when the run ends, the prompt waits for the key; where the window takes
+// another size meanwhile, all is drawn again for it. Where nobody can
+// answer it, the cursor goes to the prompt's row, so that what the shell
+// writes next starts on a line of its own below the chart.
+void EndRun(Console& console, const Arguments& arguments, const Outcome& outcome)
 {
+    PromptPlace prompt = DrawOutcome(console, arguments, outcome);
     if (!IsInteractive(console)) {
-        if (status == 0)
+        if (outcome.status == 0)
             MoveCursor(console, 0, prompt.row);
         return;
     }
-    if (status != 0 && !ConsoleIsOwnWindow())
+    if (outcome.status != 0 && !ConsoleIsOwnWindow())
         return;
-    // While the prompt waits, a signal that ends the run leaves the cursor
-    // below it, and a terminal that may show something else gets the
-    // screen again.
-    CatchSignals();
-    WriteWithinColumns(console, prompt.layout.columns, PromptColumn, prompt.row, Prompt);
-    ReadCharacter(console);
+    for (;;) {
+        WriteWithinColumns(console, prompt.layout.columns, PromptColumn, prompt.row, Prompt);
+        if (ReadCharacter(console) != WindowResized)
+            break;
+        prompt = DrawOutcome(console, arguments, outcome);
+    }
     EndRunIfSignalled(console);
 }
 
@@ -141,10 +167,10 @@ int main(int argc, char* argv[])
     bool dataOnStandardInput = arguments.request == Request::Chart && IsStandardInput(arguments.path);
     OpenConsole(console, dataOnStandardInput);
     ClearScreen(console);
-    PromptPlace prompt;
-    int status = ChartOrReport(console, arguments, prompt);
-    EndRun(console, status, prompt);
+    static Outcome outcome;
+    Count(console, arguments, outcome);
+    EndRun(console, arguments, outcome);
     if (int error = CloseConsole(console))
         return ReportWriteError(error);
-    return status;
+    return outcome.status;
 }

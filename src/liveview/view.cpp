@@ -4,17 +4,27 @@
 #include "console/lines.h"
 #include "kernels/kernels.h"
 #include "liveview/figure.h"
-#include "platform/signals.h"
+#include "liveview/schedule.h"
 #include "platform/threads.h"
 
 namespace {
 
-constexpr int FirstShownAfterMilliseconds = 500;
-constexpr int ShownEveryMilliseconds = 250;
-
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+// Joins the count's thread if it ends before the next drawing is due.
+bool EndsBeforeTheNextDrawing(ThreadHandle& thread, std::chrono::steady_clock::time_point start)
+{
+    long elapsed = MillisecondsSince(start);
+    return JoinThreadWithin(thread, static_cast<int>(NextFrameDue(elapsed) - elapsed));
 }
 
 void DrawProgressFrame(LiveView& view, const LetterCounts& counts, const char* line)
@@ -30,11 +40,6 @@ void DrawProgressFrame(LiveView& view, const LetterCounts& counts, const char* l
 void ShowProgress(LiveView& view, const TallyProgress& progress)
 {
     Console& console = *view.console;
-    // From the first drawing on, a signal that ends the run leaves the
-    // cursor below what was shown, so that the shell's prompt does not land
-    // inside the chart.
-    if (!view.shown)
-        CatchSignals();
     view.shown = true;
     EndRunIfSignalled(console);
     FollowWindow(console);
@@ -88,7 +93,7 @@ TallyOutcome CountShowingProgress(LiveView& view, const char* path, LetterCounts
         return task.outcome;
     }
     if (Shows(view)) {
-        for (int wait = FirstShownAfterMilliseconds; !JoinThreadWithin(thread, wait); wait = ShownEveryMilliseconds)
+        while (!EndsBeforeTheNextDrawing(thread, view.start))
             ShowProgress(view, progress);
     } else {
         JoinThread(thread);

@@ -4,10 +4,18 @@
 
 #include <cstring>
 
+Output& StandardOutput()
+{
+    static Output output;
+    return output;
+}
+
 void OpenOutput(Output& output)
 {
     output.pendingLength = 0;
     output.error = 0;
+    output.cuttable = false;
+    output.cut = false;
 }
 
 void WriteBytes(Output& output, const char* bytes, std::size_t length)
@@ -28,7 +36,7 @@ void WriteBytes(Output& output, const char* bytes, std::size_t length)
 
 void SendOutput(Output& output)
 {
-    if (output.pendingLength > 0 && output.error == 0)
+    if (output.pendingLength > 0 && output.error == 0 && !output.cut)
         SendBytes(output, output.pending, output.pendingLength);
     output.pendingLength = 0;
 }

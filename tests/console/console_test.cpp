@@ -47,7 +47,8 @@ TEST(StatusLineTest, LeavesNoneOfALongerLineBeforeIt)
         ShowStatusLine(console, "Counted 1023.9 KiB at 1023.9 KiB/s");
         ShowStatusLine(console, "Counted 1.0 MiB at 1.0 MiB/s");
     });
-    EXPECT_EQ(LineShown(sent), "Counted 1.0 MiB at 1.0 MiB/s");
+    // The close ends the line.
+    EXPECT_EQ(LineShown(sent), "Counted 1.0 MiB at 1.0 MiB/s\n");
 }
 
 // Two frames, the second changing a bar and not the figure below it: the

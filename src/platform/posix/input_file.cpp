@@ -71,9 +71,20 @@ bool OpenStandardInput(InputFile& file)
     return true;
 }
 
-bool StandardInputIsTerminal()
+// Only a character device may be a terminal: no other file is opened to
+// ask, and none becomes the controlling terminal for being asked.
+bool DataIsTyped(const char* path)
 {
-    return isatty(STDIN_FILENO) == 1;
+    if (path == nullptr)
+        return isatty(STDIN_FILENO) == 1;
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    int descriptor = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    bool terminal = descriptor >= 0 && isatty(descriptor) == 1;
+    if (descriptor >= 0)
+        close(descriptor);
+    return terminal;
 }
 
 InputFile InputFileForThread(const InputFileView& file)

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "platform/output.h"
-#include "platform/signals.h"
 #include "send_bytes.h"
 #include "wait.h"
+#include "watched_wait.h"
 
 namespace {
 
@@ -41,22 +41,27 @@ std::size_t PutDecimal(char* text, long value)
 } // namespace
 
 // Each wait must bring some room: an output that polls ready and still
-// refuses every byte has failed.
+// refuses every byte has failed. A signal caught meanwhile cuts the sending
+// short: a terminal then shows what the console must draw again, or what it
+// must leave at once.
 void SendBytes(Output& output, const char* bytes, std::size_t length)
 {
-    for (bool waited = false; length > 0 && output.error == 0;) {
+    unsigned signalsBefore = SignalsCaught();
+    for (bool waited = false; length > 0 && output.error == 0 && !output.cut;) {
         ssize_t written = write(STDOUT_FILENO, bytes, length);
         if (written > 0) {
             bytes += written;
             length -= static_cast<std::size_t>(written);
             waited = false;
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && WouldBlock(errno) && !waited && WaitUntilReady(STDOUT_FILENO, POLLOUT)) {
-            waited = true;
-        } else {
+        } else if (written < 0 && WouldBlock(errno) && !waited) {
+            Readiness readiness = WaitWatchingSignals(STDOUT_FILENO, POLLOUT);
+            waited = readiness == Readiness::Ready;
+            if (readiness == Readiness::Failed)
+                output.error = EAGAIN;
+        } else if (written == 0 || errno != EINTR) {
             output.error = written < 0 ? errno : EIO;
         }
+        output.cut = output.cuttable && length > 0 && SignalsCaught() != signalsBefore;
     }
 }
 
@@ -91,8 +96,9 @@ bool ReadTerminalSize(int& columns, int& rows)
     return true;
 }
 
-bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
+KeyInput* OpenKeyInput(bool fromTerminal)
 {
+    static KeyInput keys;
     keys.owned = fromTerminal;
     int descriptor = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
     if (fromTerminal && descriptor >= 0 && descriptor < FirstFreeDescriptor) {
@@ -101,7 +107,7 @@ bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
         descriptor = moved;
     }
     keys.handle = descriptor;
-    return descriptor >= 0;
+    return descriptor >= 0 ? &keys : nullptr;
 }
 
 void CloseKeyInput(KeyInput& keys)
@@ -115,20 +121,23 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return isatty(Descriptor(keys)) == 1;
 }
 
-// Only the signals of platform/signals.h interrupt a read (every other
-// handler restarts it): one of them came, and the caller asks which.
-std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
+// A descriptor that polls ready and still refuses to be read has nothing
+// to give.
+KeyRead ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t& length)
 {
     for (bool waited = false;;) {
-        if (EndingSignalCaught() != 0)
-            return 0;
+        Readiness readiness = WaitWatchingSignals(Descriptor(keys), POLLIN);
+        if (readiness == Readiness::Signalled)
+            return KeyRead::Signalled;
         ssize_t got = read(Descriptor(keys), bytes, length);
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (WouldBlock(errno) && !waited && WaitUntilReady(Descriptor(keys), POLLIN))
-            waited = true;
-        else
-            return 0;
+        if (got > 0) {
+            length = static_cast<std::size_t>(got);
+            return KeyRead::Read;
+        }
+        bool again = got < 0 && (errno == EINTR || (WouldBlock(errno) && !waited));
+        if (!again)
+            return KeyRead::Ended;
+        waited = waited || WouldBlock(errno);
     }
 }
 
@@ -139,12 +148,26 @@ bool KeyLineGoesOn(const KeyInput& keys)
     return !KeyInputIsTerminal(keys) || KeyBytesTypedAhead(keys) > 0;
 }
 
-std::size_t KeyBytesTypedAhead(const KeyInput& keys)
+namespace {
+
+std::size_t BytesTypedAhead(int descriptor)
 {
     int waiting = 0;
-    if (!KeyInputIsTerminal(keys) || ioctl(Descriptor(keys), FIONREAD, &waiting) != 0 || waiting < 0)
+    if (isatty(descriptor) != 1 || ioctl(descriptor, FIONREAD, &waiting) != 0 || waiting < 0)
         return 0;
     return static_cast<std::size_t>(waiting);
+}
+
+} // namespace
+
+std::size_t KeyBytesTypedAhead(const KeyInput& keys)
+{
+    return BytesTypedAhead(Descriptor(keys));
+}
+
+std::size_t BytesTypedAheadAtOutput()
+{
+    return BytesTypedAhead(STDOUT_FILENO);
 }
 
 void ClearTerminal(Output& output)

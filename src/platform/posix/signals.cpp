@@ -1,7 +1,15 @@
 #include "platform/signals.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "watched_wait.h"
 
 namespace {
 
@@ -11,22 +19,76 @@ constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGU
 // The signals after which the terminal may show something else.
 constexpr int ScreenSignals[] = {SIGCONT, SIGWINCH};
 
+// The first descriptor above standard error: the pipe must not take the
+// place of a standard stream that is closed.
+constexpr int FirstFreeDescriptor = 3;
+
+static_assert(ATOMIC_INT_LOCK_FREE == 2, "a signal handler may change an atomic int");
+
 // A signal handler takes no parameter: what it saw can only be kept here.
-volatile sig_atomic_t endingSignal = 0;
-volatile sig_atomic_t screenChanged = 0;
+// Each caught signal also writes a byte to the pipe, which a wait polls
+// beside what it waits for, so that a signal that comes just before the
+// wait begins ends it as well as one during it.
+std::atomic<int> endingSignal{0};
+std::atomic<int> screenChanged{0};
+std::atomic<unsigned> signalsCaught{0};
+int signalPipe[2] = {-1, -1};
+
+void Wake()
+{
+    int saved = errno;
+    signalsCaught.fetch_add(1);
+    if (signalPipe[1] >= 0 && write(signalPipe[1], "", 1) < 0) {
+        // A full pipe already wakes the wait.
+    }
+    errno = saved;
+}
 
 void NoteEndingSignal(int signal)
 {
-    if (endingSignal == 0)
-        endingSignal = signal;
+    int none = 0;
+    endingSignal.compare_exchange_strong(none, signal);
+    Wake();
 }
 
 void NoteScreenChange(int)
 {
-    screenChanged = 1;
+    screenChanged.store(1);
+    Wake();
 }
 
-// No SA_RESTART: a wait for the key returns when a signal comes.
+int AboveStandardStreams(int descriptor)
+{
+    if (descriptor < 0 || descriptor >= FirstFreeDescriptor)
+        return descriptor;
+    int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, FirstFreeDescriptor);
+    close(descriptor);
+    return moved;
+}
+
+// Both ends close on exec and never block: a handler must not wait.
+void OpenSignalPipe()
+{
+    int ends[2];
+    if (signalPipe[0] >= 0 || pipe(ends) != 0)
+        return;
+    for (int& end : ends) {
+        end = AboveStandardStreams(end);
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, O_NONBLOCK);
+    }
+    signalPipe[0] = ends[0];
+    signalPipe[1] = ends[1];
+}
+
+void EmptySignalPipe()
+{
+    char bytes[64];
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// No SA_RESTART: a write to the terminal returns when a signal comes.
 void Catch(int signal, void (*handler)(int))
 {
     struct sigaction before;
@@ -38,19 +100,31 @@ void Catch(int signal, void (*handler)(int))
     sigaction(signal, &caught, nullptr);
 }
 
+bool IsRegularFile(int descriptor)
+{
+    struct stat status;
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
-void CatchSignals()
+void CatchScreenSignals()
 {
-    for (int signal : EndingSignals)
-        Catch(signal, NoteEndingSignal);
+    OpenSignalPipe();
     for (int signal : ScreenSignals)
         Catch(signal, NoteScreenChange);
 }
 
+void CatchEndingSignals()
+{
+    OpenSignalPipe();
+    for (int signal : EndingSignals)
+        Catch(signal, NoteEndingSignal);
+}
+
 int EndingSignalCaught()
 {
-    return endingSignal;
+    return endingSignal.load();
 }
 
 void EndBySignal(int signal)
@@ -68,9 +142,33 @@ void EndBySignal(int signal)
     _exit(128 + signal);
 }
 
-bool ScreenMayHaveChanged()
+bool TakeScreenChange()
 {
-    bool changed = screenChanged != 0;
-    screenChanged = 0;
-    return changed;
+    return screenChanged.exchange(0) != 0;
+}
+
+unsigned SignalsCaught()
+{
+    return signalsCaught.load();
+}
+
+// The pipe is emptied before what the handlers noted is asked for, so a
+// signal between the two leaves a byte that ends the next wait: none is
+// lost, at worst one wait ends for nothing.
+Readiness WaitWatchingSignals(int descriptor, short events)
+{
+    if (IsRegularFile(descriptor))
+        return Readiness::Failed;
+    pollfd ready[2] = {{descriptor, events, 0}, {signalPipe[0], POLLIN, 0}};
+    for (;;) {
+        int count = poll(ready, signalPipe[0] >= 0 ? 2 : 1, -1);
+        if (count < 0 && errno != EINTR)
+            return Readiness::Failed;
+        if (count < 0 || ready[1].revents != 0) {
+            EmptySignalPipe();
+            return Readiness::Signalled;
+        }
+        if (ready[0].revents != 0)
+            return Readiness::Ready;
+    }
 }

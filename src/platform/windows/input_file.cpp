@@ -68,12 +68,23 @@ bool OpenStandardInput(InputFile& file)
     return true;
 }
 
+namespace {
+
 // A console's input is a character device whose mode can be read.
-bool StandardInputIsTerminal()
+bool IsConsoleInput(HANDLE handle)
 {
-    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode;
     return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
+} // namespace
+
+bool DataIsTyped(const char* path)
+{
+    if (path == nullptr)
+        return IsConsoleInput(GetStdHandle(STD_INPUT_HANDLE));
+    InputFile file;
+    return OpenInputFile(path, file) && IsConsoleInput(Handle(file.view));
 }
 
 // The system reads a synchronous handle for one thread at a time: each

@@ -5,6 +5,7 @@
 
 #include "decisions.h"
 #include "platform/output.h"
+#include "platform/signals.h"
 #include "read_length.h"
 #include "send_bytes.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-HANDLE StandardOutput()
+HANDLE StandardOutputHandle()
 {
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
@@ -39,7 +40,7 @@ void SendToConsole(Output& output, HANDLE console, const char* bytes, std::size_
 void SendBytes(Output& output, const char* bytes, std::size_t length)
 {
     DWORD mode;
-    HANDLE handle = StandardOutput();
+    HANDLE handle = StandardOutputHandle();
     if (GetConsoleMode(handle, &mode)) {
         SendToConsole(output, handle, bytes, length);
         return;
@@ -62,7 +63,7 @@ bool ConsoleIsOwnWindow()
 bool OutputIsTerminal()
 {
     DWORD mode;
-    return GetConsoleMode(StandardOutput(), &mode) != 0;
+    return GetConsoleMode(StandardOutputHandle(), &mode) != 0;
 }
 
 bool TerminalMovesCursor()
@@ -73,7 +74,7 @@ bool TerminalMovesCursor()
 bool ReadTerminalSize(int& columns, int& rows)
 {
     CONSOLE_SCREEN_BUFFER_INFO screen;
-    if (!GetConsoleScreenBufferInfo(StandardOutput(), &screen))
+    if (!GetConsoleScreenBufferInfo(StandardOutputHandle(), &screen))
         return false;
     // The window, not the screen buffer behind it, which may hold thousands
     // of rows.
@@ -82,14 +83,15 @@ bool ReadTerminalSize(int& columns, int& rows)
     return true;
 }
 
-bool OpenKeyInput(KeyInput& keys, bool fromTerminal)
+KeyInput* OpenKeyInput(bool fromTerminal)
 {
+    static KeyInput keys;
     keys.owned = fromTerminal;
     HANDLE handle = fromTerminal ? CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)
                                  : GetStdHandle(STD_INPUT_HANDLE);
     keys.handle = reinterpret_cast<std::intptr_t>(handle);
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr ? &keys : nullptr;
 }
 
 void CloseKeyInput(KeyInput& keys)
@@ -104,12 +106,17 @@ bool KeyInputIsTerminal(const KeyInput& keys)
     return GetConsoleMode(Handle(keys), &mode) != 0;
 }
 
-std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length)
+// Ctrl-C ends the console's read with nothing.
+KeyRead ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t& length)
 {
     DWORD got = 0;
-    if (!ReadFile(Handle(keys), bytes, ReadLength(length), &got, nullptr))
-        return 0;
-    return got;
+    bool read = EndingSignalCaught() == 0 && ReadFile(Handle(keys), bytes, ReadLength(length), &got, nullptr);
+    if (EndingSignalCaught() != 0)
+        return KeyRead::Signalled;
+    if (!read || got == 0)
+        return KeyRead::Ended;
+    length = got;
+    return KeyRead::Read;
 }
 
 // The console's line mode ends every line with CR LF, Ctrl-Z's too.
@@ -124,10 +131,15 @@ std::size_t KeyBytesTypedAhead(const KeyInput&)
     return 0;
 }
 
+std::size_t BytesTypedAheadAtOutput()
+{
+    return 0;
+}
+
 void ClearTerminal(Output& output)
 {
     SendOutput(output);
-    HANDLE console = StandardOutput();
+    HANDLE console = StandardOutputHandle();
     CONSOLE_SCREEN_BUFFER_INFO screen;
     if (!GetConsoleScreenBufferInfo(console, &screen))
         return;
@@ -145,5 +157,5 @@ void MoveTerminalCursor(Output& output, int column, int row)
     COORD dwCursorPosition;
     dwCursorPosition.X = static_cast<SHORT>(static_cast<unsigned short>(column));
     dwCursorPosition.Y = static_cast<SHORT>(static_cast<unsigned short>(row));
-    SetConsoleCursorPosition(StandardOutput(), dwCursorPosition);
+    SetConsoleCursorPosition(StandardOutputHandle(), dwCursorPosition);
 }

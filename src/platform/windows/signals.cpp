@@ -18,10 +18,13 @@ BOOL WINAPI NoteEndingEvent(DWORD event)
 
 } // namespace
 
+// The console tells no stop and no resize.
+void CatchScreenSignals() {}
+
 // Ctrl-C and Ctrl-Break; a program started with Ctrl-C ignored gets no
 // Ctrl-C to note. A handler added twice is called once: the first that
 // takes the event ends its way.
-void CatchSignals()
+void CatchEndingSignals()
 {
     SetConsoleCtrlHandler(NoteEndingEvent, TRUE);
 }
@@ -39,7 +42,7 @@ void EndBySignal(int)
 
 // The console keeps what was drawn across a stop; a new size shows in the
 // size that the console reads.
-bool ScreenMayHaveChanged()
+bool TakeScreenChange()
 {
     return false;
 }

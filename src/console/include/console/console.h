@@ -20,22 +20,65 @@ enum class ConsoleKind {
     Redirected,
 };
 
-// Where the program draws: onto a screen in memory, which goes out at each
-// present (the end of a frame, the wait for the key, the close): to a
-// terminal that takes cursor moves, as the cells that differ from what it
-// shows, each run of them one cursor move and one write, or all of them
-// on a cleared screen where what it shows is not known (after a clear, a
-// change of size, a stop); elsewhere, as rows of plain text. Only the
-// functions below read or change it: its state is room here, laid out in
-// console.cpp, so that a console can be held anywhere (main keeps its one
-// out of the stack) and what it holds of the platform shows nowhere else.
+// What the console sends through and reads from, kept by the platform:
+// standard output's buffer, and where the key is read.
+struct Output;
+struct KeyInput;
+
+// Where the program draws: onto a screen in memory, which one present step
+// sends out (at the end of a frame, for the line of status, before the
+// screen scrolls, at the wait for the key, at the close): to a terminal
+// that takes cursor moves, as the cells that differ from what it shows,
+// each run of them one cursor move and one write, or all of them on a
+// cleared screen where what it shows is not known (after a clear, a change
+// of size, a stop); elsewhere, as rows of plain text. Only the functions
+// below read or change it.
 struct Console {
-    alignas(16) unsigned char state[32768];
+    ConsoleKind kind;
+    // The window the output shows in; the grid's size where it has none.
+    int windowColumns;
+    int windowRows;
+    Output* output;
+    // Where the key that ends the run comes from; null where nobody answers.
+    KeyInput* keys;
+    // How many bytes of lines typed ahead the output's terminal held when
+    // the window was last looked at: more means that it echoed a line.
+    std::size_t bytesTypedAhead;
+    // Whether the signals that end the run are caught (from the first present
+    // on a watched console), and whether a stop or a resize came that the
+    // window was not looked at for yet.
+    bool signalsCaught;
+    bool windowMayHaveChanged;
+    Screen screen;
+    // A terminal that takes cursor moves: what it shows, as the last present
+    // left it, where that is known.
+    Screen shown;
+    bool shownKnown;
+    // Plain text: whether the terminal is to be cleared before the next
+    // text, whether a row with text went out, how many blank rows since then
+    // wait for text to follow them, and whether the last row's line end
+    // waits too.
+    bool clearWanted;
+    bool textStarted;
+    int blankRowsHeld;
+    bool lineEndHeld;
+    // A plain terminal: the line of status wanted in the cursor's row, how
+    // long the one that stands there is (0 for none), and whether it stands
+    // there as wanted.
+    char status[GridColumns];
+    int statusLength;
+    int statusShown;
+    bool statusSent;
+    // The line that the cursor stands on is to end, as after Enter.
+    bool lineEndWanted;
+    // Where WriteText formats, out of the stack, which a small stack limit
+    // leaves small.
+    char text[4096];
 };
 
-// Writes the texts to standard output as they are, with no clearing and no
-// cursor move, before the console is opened, as the help and the version
-// go out. Returns 0, or the errno of the first write that failed.
+// Writes the texts to standard output as plain text, as redirected output
+// gets it, with no clearing and no cursor move: the help and the version. Returns 0, or the errno of the first write
+// that failed.
 int WritePlainAnswer(Console& console, const char* text, const char* more = "");
 
 // Takes the kind of console that standard output is. The key that ends the
@@ -72,11 +115,15 @@ void MoveCursor(Console& console, int column, int row);
 // Writes the formatted text at the cursor, which advances one cell per
 // character. One call writes at most 4095 characters.
 void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 3);
+// ReadCharacter's answer where the window took another size or kind while
+// the key was awaited: what was drawn is gone, and the caller draws it
+// again for the window as it is, then waits again.
+constexpr int WindowResized = -2;
 // Sends out everything written so far, then waits for one character of
 // the key input and returns it, or EOF. At the end of input, after a key
 // from a file or a pipe, or after a key with no Enter, it ends the line that
-// the cursor stands on, as the user's Enter would have. Where the program
-// went on after a stop, or the window's size changed, a terminal gets what
+// the cursor stands on, as the user's Enter would have. A stop, or a resize
+// back to the same size, at any moment before the key gives a terminal what
 // it shows again, whole, and the wait goes on; where a signal came to end
 // the run (platform/signals.h), it returns EOF at once.
 int ReadCharacter(Console& console);

@@ -69,8 +69,9 @@ bool OpenInputFile(const char* path, InputFile& file);
 // Standard input, as it stands: it is read from where it stands, and is
 // left open. False when it is closed, or is a directory.
 bool OpenStandardInput(InputFile& file);
-// Whether standard input is a terminal, where the user types what it gives.
-bool StandardInputIsTerminal();
+// Whether the file at path, or standard input where path is null, is a
+// terminal, where the user types what it gives.
+bool DataIsTyped(const char* path);
 // The file as another thread reads it by position beside the others: a
 // handle of its own where the platform reads a handle for one thread at a
 // time (Windows); elsewhere, or where it cannot be had, the same handle,

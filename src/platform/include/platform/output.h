@@ -17,7 +17,16 @@ struct Output {
     char pending[16384];
     std::size_t pendingLength;
     int error;
+    // Whether a caught signal (platform/signals.h) may cut the sending short,
+    // where the console can send it all again; and whether one did: what was
+    // pending is dropped, and so is everything sent until this is cleared,
+    // as what the terminal shows is not known any more.
+    bool cuttable;
+    bool cut;
 };
+
+// Standard output, one for the process, and its buffer.
+Output& StandardOutput();
 
 // Where the key is read: a descriptor or a handle.
 struct KeyInput {
@@ -43,15 +52,23 @@ bool TerminalMovesCursor();
 bool ReadTerminalSize(int& columns, int& rows);
 
 // Where the key that ends the run is read: standard input, or the
-// controlling terminal when standard input carries the data. False when
-// there is no such terminal.
-bool OpenKeyInput(KeyInput& keys, bool fromTerminal);
+// controlling terminal when standard input carries the data, one for the
+// process. Null when there is no such terminal.
+KeyInput* OpenKeyInput(bool fromTerminal);
 void CloseKeyInput(KeyInput& keys);
 bool KeyInputIsTerminal(const KeyInput& keys);
+
+enum class KeyRead {
+    // length now holds how many bytes were read.
+    Read,
+    // The end of input, or input that cannot be read.
+    Ended,
+    // A caught signal came first (platform/signals.h).
+    Signalled,
+};
 // Waits until the key input holds something (a line, on a terminal in line
-// mode) and reads up to length bytes of it; 0 at the end of input, or where
-// it cannot be read.
-std::size_t ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t length);
+// mode), or a caught signal comes, and reads up to length bytes.
+KeyRead ReadKeyInput(KeyInput& keys, unsigned char* bytes, std::size_t& length);
 // After a read that filled its buffer with no line end: whether the line
 // goes on, for the next read to take, or was ended without one (Ctrl-D).
 bool KeyLineGoesOn(const KeyInput& keys);
@@ -59,6 +76,9 @@ bool KeyLineGoesOn(const KeyInput& keys);
 // program reads them, whose echo went where the cursor stood then; 0 for
 // any other key input.
 std::size_t KeyBytesTypedAhead(const KeyInput& keys);
+// The same of the terminal that standard output shows on, whoever reads
+// it; 0 where standard output is no terminal.
+std::size_t BytesTypedAheadAtOutput();
 
 void OpenOutput(Output& output);
 // Holds the bytes until they are sent. Bytes that fit the buffer are never

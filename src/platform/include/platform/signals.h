@@ -6,18 +6,23 @@
 // those that say the terminal may no longer show what was drawn (the
 // program went on after it was stopped, or its window changed size).
 //
-// A caught signal cuts a wait for the key short: ReadKeyInput then gives
-// nothing, and the caller asks what came.
+// Every wait of the platform's watches for them: a caught signal ends the
+// wait for the key at once (ReadKeyInput gives KeyRead::Signalled), and cuts
+// the sending of output short (Output::cut); the caller asks what came.
 
-// From now on each signal that ends the program by default is caught,
-// unless the program was started with it ignored; so are those that say
-// the screen may have changed. Catching them again changes nothing.
-void CatchSignals();
+// From now on the signals that say the screen may have changed are caught,
+// unless the program was started with them ignored.
+void CatchScreenSignals();
+// From now on each signal that ends the program by default is caught too,
+// unless the program was started with it ignored. Catching them again
+// changes nothing.
+void CatchEndingSignals();
 // The signal that came to end the program since it was caught, or 0.
 int EndingSignalCaught();
 // Ends the program by that signal, as it would have ended without the
 // catch: the parent sees the signal.
 [[noreturn]] void EndBySignal(int signal);
 // Whether the program went on after a stop, or its window changed size,
-// since the last call.
-bool ScreenMayHaveChanged();
+// since the last call; what the handler noted is taken in one step, so
+// that a signal that comes meanwhile is kept for the next call.
+bool TakeScreenChange();

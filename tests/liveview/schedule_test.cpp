@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "liveview/schedule.h"
+
+namespace {
+
+// Half a second after the start, then every quarter of a second, on times
+// counted from the start, whenever the last drawing ended.
+TEST(ScheduleTest, DrawsHalfASecondInThenEveryQuarter)
+{
+    const struct {
+        long elapsed;
+        long due;
+    } cases[] = {
+        {0, 500},
+        {1, 500},
+        {499, 500},
+        {500, 750},
+        {501, 750},
+        {749, 750},
+        {750, 1000},
+        {760, 1000},
+        {2999, 3000},
+        {3000, 3250},
+        // A drawing held up for a second skips the times it missed.
+        {1900, 2000},
+        {4321, 4500},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextFrameDue(c.elapsed), c.due) << c.elapsed << " ms in";
+}
+
+// A 3 s count draws at 500, 750, ... 2750 ms: ten times.
+TEST(ScheduleTest, DrawsTenTimesInAThreeSecondCount)
+{
+    int drawings = 0;
+    for (long due = NextFrameDue(0); due < 3000; due = NextFrameDue(due))
+        ++drawings;
+    EXPECT_EQ(drawings, 10);
+}
+
+} // namespace
