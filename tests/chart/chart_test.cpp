@@ -41,6 +41,26 @@ std::string DrawnScreen(const std::vector<Occurrences>& counts, ChartLayout layo
     return ScreenText(MemoryScreen(*DrawnConsole(counts, layout, promptRow)));
 }
 
+// Each frame is drawn on a blank screen: where the step grows from 1 to 5,
+// a bar that shrinks loses its old units, and the old scale's labels go.
+TEST(FrameTest, DrawsEachFrameOnABlankScreen)
+{
+    auto console = std::make_unique<Console>();
+    OpenMemoryConsole(*console);
+    LetterLabels Letters;
+    FillLetterLabels(Letters);
+    for (const std::vector<Occurrences>& counts :
+         {std::vector<Occurrences>{{'A', 12}, {'B', 9}}, std::vector<Occurrences>{{'A', 60}, {'B', 9}}}) {
+        LetterCounts Counter;
+        ClearLetterCounts(Counter);
+        SetCounts(counts, Counter);
+        BeginFrame(*console);
+        DrawChart(*console, FullLayout, Letters, Counter);
+        EndFrame(*console);
+    }
+    EXPECT_EQ(ScreenText(MemoryScreen(*console)), DrawnScreen({{'A', 60}, {'B', 9}}, FullLayout));
+}
+
 class ChartTest : public testing::TestWithParam<ChartCase> {};
 
 TEST_P(ChartTest, DrawsTheWholeScreen)

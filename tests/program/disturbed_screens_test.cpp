@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cases.h"
@@ -46,19 +47,55 @@ TEST(DisturbedScreenTest, RepaintsWhatAShellWroteWhileTheProgramWasStopped)
     EXPECT_EQ(run.status, 0);
 }
 
-// The data typed on the terminal itself, slowly, then Ctrl-D: nothing is
-// drawn over what is typed, and the chart stands on a cleared screen.
-TEST(DisturbedScreenTest, DrawsNothingWhileTheDataIsTyped)
+// The data typed on the terminal itself, slowly, then Ctrl-D, whether it is
+// named - or by a name of the terminal: nothing is drawn over what is typed,
+// and the chart stands on a cleared screen.
+class TypedDataTest : public testing::TestWithParam<NamedCase> {};
+
+TEST_P(TypedDataTest, DrawsNothingWhileTheDataIsTyped)
 {
     TerminalWindow window;
     window.fedOnTerminal = true;
     window.fed = {{"Pack my box\r", "Pack my box"},
                   {" with five dozen liquor jugs", "liquor jugs", 0, 0, "", 1, 700},
                   {"\x04\x04", "", 0, 0, "", 1, 700}};
-    TerminalRun run = RunInTerminal({"-"}, window);
+    TerminalRun run = RunInTerminal({GetParam().name}, window);
     for (const std::string& screen : run.screensBefore)
         EXPECT_EQ(screen.find("Counted"), std::string::npos) << screen;
     EXPECT_EQ(run.screen, FastRun("typed", "Pack my box\n with five dozen liquor jugs").screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+// The names are those of the data's file; gtest names the cases apart.
+std::string TypedDataName(const testing::TestParamInfo<NamedCase>& info)
+{
+    const char* names[] = {"StandardInput", "DevStdin", "DevTty"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TypedDataTest,
+                         testing::Values(NamedCase{"-"}, NamedCase{"/dev/stdin"}, NamedCase{"/dev/tty"}),
+                         TypedDataName);
+
+// A line typed while a file is counted, where the key is not read from the
+// terminal (standard input is /dev/null): the drawings after its echo are
+// whole all the same.
+TEST(DisturbedScreenTest, RepaintsAfterALineTypedWhereTheKeyIsNotTheTerminal)
+{
+    TerminalWindow window;
+    window.inputAtEnd = true;
+    window.fedThroughDescriptor = true;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"},
+                  {"", "Counted 2.9 KiB", 0, 0, "typed\r", 2},
+                  {ThreeThousand, "Counted 5.9 KiB"}};
+    TerminalRun run = RunInTerminal({FedDescriptorPath}, window);
+    std::string last;
+    for (const std::string& screen : run.screensBefore)
+        if (screen.find("Counted 5.9 KiB") != std::string::npos)
+            last = screen;
+    ASSERT_NE(last, "") << "the figure did not grow";
+    EXPECT_EQ(WithoutRow(last, PromptRowOnTheGrid),
+              WithoutRow(FastRun("typed_beside_whole", SixThousand).screen, PromptRowOnTheGrid));
     EXPECT_EQ(run.status, 0);
 }
 
@@ -119,5 +156,103 @@ TEST(DisturbedScreenTest, RepaintsThePromptsScreenAfterAResize)
     EXPECT_EQ(run.screen, FastRun("not_resized", ThreeThousand).screen);
     EXPECT_EQ(run.status, 0);
 }
+
+} // namespace
+
+namespace {
+
+// Ctrl-D at the prompt after the window changed size, once or in a burst:
+// the run ends at once, the cursor below the prompt.
+struct ResizesCase : NamedCase {
+    std::vector<std::pair<int, int>> sizes;
+    // The terminal holds the output back, so that the resize back comes
+    // while the chart for the first is still going out.
+    bool held = false;
+};
+
+std::vector<std::pair<int, int>> Burst(int count)
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (int resize = 0; resize < count; ++resize)
+        sizes.emplace_back(resize % 2 == 0 ? GridColumns + 1 : GridColumns, GridRows);
+    return sizes;
+}
+
+class ResizedPromptTest : public testing::TestWithParam<ResizesCase> {};
+
+TEST_P(ResizedPromptTest, EndsAtCtrlD)
+{
+    TerminalWindow window;
+    window.resizedAtPrompt = GetParam().sizes;
+    window.outputHeldAtPrompt = GetParam().held;
+    window.answer = "\x04";
+    TerminalRun run = FastRun("ctrl_d_after_resizes", ThreeThousand, window);
+    EXPECT_EQ(run.signal, 0) << "the run did not end at Ctrl-D:\n" << run.finalScreen;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.finalColumn, 0);
+    ASSERT_GT(run.finalRow, 0);
+    EXPECT_EQ(Rows(run.finalScreen)[run.finalRow - 1].rfind(Prompt, 0), 0u) << run.finalScreen;
+}
+
+const ResizesCase resizes[] = {
+    {{"OneResizeAndBack"}, {{GridColumns + 1, GridRows}, {GridColumns, GridRows}}},
+    {{"BackWhileTheChartGoesOut"}, {{GridColumns + 1, GridRows}, {GridColumns, GridRows}}, true},
+    {{"BurstOfFifty"}, Burst(50)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Resizes, ResizedPromptTest, testing::ValuesIn(resizes), CaseName<ResizesCase>);
+
+// A resize at the prompt lays the chart out for the window as it is, as a
+// fast run in that window draws it; a resize back gives the grid's again.
+TEST_P(ResizedPromptTest, ShowsTheChartOfTheWindowAsItIs)
+{
+    const auto& [columns, rows] = GetParam().sizes.back();
+    TerminalWindow window;
+    window.resizedAtPrompt = GetParam().sizes;
+    TerminalRun run = FastRun("resized_prompt", ThreeThousand, window);
+    EXPECT_EQ(run.screen, FastRun("fast_in_window", ThreeThousand, Window(columns, rows)).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+const ResizesCase laidOut[] = {
+    {{"Smaller"}, {{60, 16}}},
+    {{"SmallerAndBack"}, {{60, 16}, {GridColumns, GridRows}}},
+    {{"Larger"}, {{100, 30}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResizedPromptTest, testing::ValuesIn(laidOut), CaseName<ResizesCase>);
+
+// The terminal drains slowly: the chart is still going out when the program
+// is stopped while a shell writes, or when the window takes another size.
+// The prompt then waits on the screen of a fast run in that window.
+struct HeldOutputCase : NamedCase {
+    const char* shell;
+    int columns;
+    int rows;
+};
+
+class HeldOutputTest : public testing::TestWithParam<HeldOutputCase> {};
+
+TEST_P(HeldOutputTest, RepaintsWhatChangedWhileTheChartWentOut)
+{
+    const HeldOutputCase& c = GetParam();
+    TerminalWindow window;
+    window.outputHeld = true;
+    window.shellWhileHeld = c.shell;
+    window.heldResizeColumns = c.columns;
+    window.heldResizeRows = c.rows;
+    TerminalRun run = FastRun("held", ThreeThousand, window);
+    int columns = c.columns > 0 ? c.columns : GridColumns, rows = c.rows > 0 ? c.rows : GridRows;
+    EXPECT_EQ(run.screen, FastRun("not_held", ThreeThousand, Window(columns, rows)).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
+const HeldOutputCase heldOutputs[] = {
+    {{"Stopped"}, ShellAfterCtrlZ, 0, 0},
+    {{"MadeSmaller"}, nullptr, 60, 16},
+    {{"MadeLarger"}, nullptr, 100, 30},
+};
+
+INSTANTIATE_TEST_SUITE_P(Disturbances, HeldOutputTest, testing::ValuesIn(heldOutputs), CaseName<HeldOutputCase>);
 
 } // namespace

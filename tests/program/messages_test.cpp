@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,5 +167,30 @@ const ErrorCase errors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTest, testing::ValuesIn(errors), CaseName<ErrorCase>);
+
+// A message longer than the window goes out whole on any terminal: what
+// scrolls off the screen was sent before it scrolled.
+class LongMessageTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(LongMessageTest, SendsTheWholeMessage)
+{
+    const std::string name = "/" + std::string(2100, 'x');
+    TerminalRun run = RunInTerminal({name}, GetParam().window);
+    EXPECT_NE(run.output.find("ERROR (No. 2): File (/x"), std::string::npos) << run.output.substr(0, 200);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), 'x'), 2100);
+    std::vector<std::string> rows = Rows(run.finalScreen);
+    ASSERT_GT(run.finalRow, 0);
+    const std::string message = "ERROR (No. 2): File (" + name + ") Not Found";
+    EXPECT_EQ(rows[run.finalRow - 1], message.substr(message.size() / GridColumns * GridColumns)) << run.finalScreen;
+    EXPECT_EQ(run.finalColumn, 0);
+    EXPECT_EQ(run.status, 1);
+}
+
+const WindowCase longMessageWindows[] = {
+    {{"Drawn"}, Window(80, 24)},
+    {{"Plain"}, Window(80, 24, "dumb")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LongMessageTest, testing::ValuesIn(longMessageWindows), CaseName<WindowCase>);
 
 } // namespace

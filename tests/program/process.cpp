@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/personality.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,29 @@ bool WaitUntilAsleep(pid_t pid, Deadline deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+namespace {
+
+// Whether the process's first thread waits in a write; true where the
+// system does not tell.
+bool WaitsInAWrite(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number;
+    return !(syscall >> number) || number == SYS_write;
+}
+
+} // namespace
+
+bool WaitUntilWriting(pid_t pid, Deadline deadline)
+{
+    while (WaitUntilAsleep(pid, deadline)) {
+        if (WaitsInAWrite(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
 }
 
 bool WaitUntilStopped(pid_t pid, Deadline deadline)

@@ -120,6 +120,11 @@ bool Asleep(pid_t pid);
 // false where it ended first, or never slept before the deadline.
 bool WaitUntilAsleep(pid_t pid, Deadline deadline);
 
+// Waits until the program sleeps in a write, as it does where the terminal
+// holds its output back; where the system does not tell the call a process
+// waits in, until it sleeps.
+bool WaitUntilWriting(pid_t pid, Deadline deadline);
+
 // Waits until the program is stopped (SIGSTOP); false where it ended
 // first, or never stopped before the deadline.
 bool WaitUntilStopped(pid_t pid, Deadline deadline);

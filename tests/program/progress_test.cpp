@@ -79,6 +79,22 @@ TerminalWindow Dumb()
     return window;
 }
 
+// A plain window resized before anything is drawn, the program told
+// nothing of it (it started with SIGWINCH ignored), ends with the chart of
+// its new size.
+TEST(ProgressTest, FitsAPlainTerminalResizedBeforeTheFirstDrawing)
+{
+    TerminalWindow window = Window(60, GridRows, "dumb");
+    window.ignoredSignals = {SIGWINCH};
+    FedPart resize{"", "Counted", 40, GridRows};
+    resize.whenAsleep = true;
+    window.fed = {resize, {ThreeThousand, "Counted 2.9 KiB"}, {ThreeThousand, "Counted 5.9 KiB"}};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.screen,
+              FastRun("narrowed_plain", ThreeThousand + ThreeThousand, Window(40, GridRows, "dumb")).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
 // The first part stays on the screen for three drawings, the later ones
 // with the same bars and a new figure.
 TEST(ProgressTest, DrawsTheChartSoFarWhileAPipeIsSlow)
@@ -126,6 +142,8 @@ TEST(ProgressTest, LaysTheChartOutForTheWindowAsItIs)
 // line below everything shown, where the shell's prompt goes.
 struct EndingSignalCase : NamedCase {
     const char* kind;
+    int columns;
+    int rows;
     // Typed while counting (Ctrl-C), or sent then, or sent at the prompt.
     const char* typed;
     int signal;
@@ -139,8 +157,7 @@ class EndingSignalTest : public testing::TestWithParam<EndingSignalCase> {};
 TEST_P(EndingSignalTest, LeavesTheCursorBelowWhatWasShown)
 {
     const EndingSignalCase& c = GetParam();
-    TerminalWindow window;
-    window.kind = c.kind;
+    TerminalWindow window = Window(c.columns, c.rows, c.kind);
     if (c.atPrompt && *c.typed != '\0') {
         window.answer = c.typed;
     } else if (c.atPrompt) {
@@ -162,17 +179,20 @@ TEST_P(EndingSignalTest, LeavesTheCursorBelowWhatWasShown)
 }
 
 const EndingSignalCase endingSignals[] = {
-    {{"CtrlC"}, "xterm-256color", "\x03", SIGINT, false, "Counted 2.9 KiB"},
-    {{"CtrlCOnAPlainTerminal"}, "dumb", "\x03", SIGINT, false, "Counted 2.9 KiB"},
-    {{"Term"}, "xterm-256color", "", SIGTERM, false, "Counted 2.9 KiB"},
-    {{"Quit"}, "xterm-256color", "", SIGQUIT, false, "Counted 2.9 KiB"},
-    {{"HangUp"}, "xterm-256color", "", SIGHUP, false, "Counted 2.9 KiB"},
-    {{"User1"}, "xterm-256color", "", SIGUSR1, false, "Counted 2.9 KiB"},
-    {{"User2"}, "xterm-256color", "", SIGUSR2, false, "Counted 2.9 KiB"},
-    {{"Alarm"}, "xterm-256color", "", SIGALRM, false, "Counted 2.9 KiB"},
-    {{"TermOnAPlainTerminal"}, "dumb", "", SIGTERM, false, "Counted 2.9 KiB"},
-    {{"TermAtThePrompt"}, "xterm-256color", "", SIGTERM, true, "Press 'ANY' Key"},
-    {{"CtrlCAtThePrompt"}, "xterm-256color", "\x03", SIGINT, true, "Press 'ANY' Key"},
+    {{"CtrlC"}, "xterm-256color", 80, 24, "\x03", SIGINT, false, "Counted 2.9 KiB"},
+    {{"CtrlCOnAPlainTerminal"}, "dumb", 80, 24, "\x03", SIGINT, false, "Counted 2.9 KiB"},
+    {{"Term"}, "xterm-256color", 80, 24, "", SIGTERM, false, "Counted 2.9 KiB"},
+    {{"Quit"}, "xterm-256color", 80, 24, "", SIGQUIT, false, "Counted 2.9 KiB"},
+    {{"HangUp"}, "xterm-256color", 80, 24, "", SIGHUP, false, "Counted 2.9 KiB"},
+    {{"User1"}, "xterm-256color", 80, 24, "", SIGUSR1, false, "Counted 2.9 KiB"},
+    {{"User2"}, "xterm-256color", 80, 24, "", SIGUSR2, false, "Counted 2.9 KiB"},
+    {{"Alarm"}, "xterm-256color", 80, 24, "", SIGALRM, false, "Counted 2.9 KiB"},
+    {{"TermOnAPlainTerminal"}, "dumb", 80, 24, "", SIGTERM, false, "Counted 2.9 KiB"},
+    {{"TermAtThePrompt"}, "xterm-256color", 80, 24, "", SIGTERM, true, "Press 'ANY' Key"},
+    {{"CtrlCAtThePrompt"}, "xterm-256color", 80, 24, "\x03", SIGINT, true, "Press 'ANY' Key"},
+    {{"TermAtThePromptOfAPlainTerminal"}, "dumb", 80, 24, "", SIGTERM, true, "Press 'ANY' Key"},
+    {{"CtrlCAtThePromptOfAPlainTerminal"}, "dumb", 80, 24, "\x03", SIGINT, true, "Press 'ANY' Key"},
+    {{"HangUpAtThePromptOfASmallWindow"}, "xterm-256color", 60, 20, "", SIGHUP, true, "Press 'ANY' Key"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, testing::ValuesIn(endingSignals), CaseName<EndingSignalCase>);
@@ -190,6 +210,21 @@ TEST(EndingSignalTest, LeavesASignalIgnoredAtStartIgnored)
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, FastRun("ignored_whole", ThreeThousand + ThreeThousand).screen);
+}
+
+// A signal that ends the run, sent just before the data ends: the run ends
+// by it, below what was shown, with no final chart and no prompt.
+TEST(EndingSignalTest, EndsBeforeTheChartWhereItCameAsTheDataEnded)
+{
+    TerminalWindow window;
+    FedPart last{ThreeThousand, ""};
+    last.signal = SIGTERM;
+    last.endsTheData = true;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, last};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.signal, SIGTERM) << "status " << run.status;
+    EXPECT_FALSE(run.waitedAtPrompt);
+    EXPECT_EQ(run.finalScreen.find(Prompt), std::string::npos) << run.finalScreen;
 }
 
 // The first drawing comes no sooner than half a second after the start,

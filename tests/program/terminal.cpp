@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -21,6 +22,9 @@
 #include "screens.h"
 
 namespace {
+
+// The descriptor of FedDescriptorPath: above any that the child opens.
+constexpr int FedDescriptor = 9;
 
 std::string TerminalText(VTermScreen* screen, int columns, int rows)
 {
@@ -87,12 +91,16 @@ bool PromptShown(const std::string& screen)
 {
     for (const std::string& variable : window.environment)
         putenv(const_cast<char*>(variable.c_str()));
+    // A test run in the background of a shell has SIGINT and SIGQUIT
+    // ignored; the program gets them as a user's shell leaves them.
+    for (int signal : {SIGINT, SIGQUIT})
+        std::signal(signal, SIG_DFL);
     for (int signal : window.ignoredSignals)
         std::signal(signal, SIG_IGN);
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     if (fedPipe >= 0)
-        dup2(fedPipe, 0);
+        dup2(fedPipe, window.fedThroughDescriptor ? FedDescriptor : 0);
     if (window.kind != nullptr)
         setenv("TERM", window.kind, 1);
     else
@@ -109,6 +117,8 @@ bool PromptShown(const std::string& screen)
         fcntl(0, F_SETFL, O_NONBLOCK);
     if (window.inputClosed)
         close(0);
+    if (window.outputHeld)
+        tcflow(STDOUT_FILENO, TCOOFF);
     if (window.noControllingTerminal || window.showLeftOver)
         RunAsShellWould(argv, window);
     execv(argv[0], argv.data());
@@ -231,6 +241,8 @@ bool FeedOn(Feed& feed, Emulator& emulator, int terminal, Shown& shown)
     const FedPart& part = parts[feed.fedParts++];
     feed.screensWhenFed = screens.size();
     std::this_thread::sleep_for(std::chrono::milliseconds(part.pauseMilliseconds));
+    if (part.whenAsleep && !WaitUntilAsleep(feed.program, HangDeadline()))
+        return false;
     if (part.resizeColumns > 0)
         Resize(emulator, terminal, part.resizeColumns, part.resizeRows);
     std::size_t typed = std::strlen(part.typed);
@@ -239,7 +251,10 @@ bool FeedOn(Feed& feed, Emulator& emulator, int terminal, Shown& shown)
                  write(feed.pipe, part.bytes.data(), part.bytes.size()) == static_cast<ssize_t>(part.bytes.size()));
     if (sent && part.shellWhileStopped != nullptr)
         sent = StopWhileAShellWrites(emulator, terminal, shown, feed.program, part.shellWhileStopped);
-    return sent && (part.signal == 0 || kill(feed.program, part.signal) == 0);
+    sent = sent && (part.signal == 0 || kill(feed.program, part.signal) == 0);
+    if (part.endsTheData)
+        CloseFeed(feed);
+    return sent;
 }
 
 // Once the last part's text is shown, the pipe ends, unless it is held.
@@ -274,6 +289,52 @@ bool WaitsInVainForText(const Feed& feed, const TerminalRun& run)
     return true;
 }
 
+// The terminal holds the program's output back (TCOOFF), or lets it flow
+// again (TCOON).
+bool SetOutputFlow(int terminal, int action)
+{
+    const char* name = ptsname(terminal);
+    int program = name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    bool set = program >= 0 && tcflow(program, action) == 0;
+    if (program >= 0)
+        close(program);
+    return set;
+}
+
+// Once the program waits to write the output that the terminal holds back,
+// a shell writes while it is stopped, or the window takes another size;
+// then the output flows again.
+bool DisturbWhileHeld(Emulator& emulator, int terminal, Shown& shown, pid_t program, const TerminalWindow& window)
+{
+    if (!WaitUntilWriting(program, HangDeadline()))
+        return false;
+    if (window.shellWhileHeld != nullptr &&
+        !StopWhileAShellWrites(emulator, terminal, shown, program, window.shellWhileHeld))
+        return false;
+    if (window.heldResizeColumns > 0)
+        Resize(emulator, terminal, window.heldResizeColumns, window.heldResizeRows);
+    return SetOutputFlow(terminal, TCOON);
+}
+
+// The window takes each size at the prompt, the output held back where the
+// window asks, the later sizes once the program waits to write; the screen
+// once the program has drawn for the last and waits again.
+std::string ScreenAfterResizes(Emulator& emulator, int terminal, Shown& shown, pid_t program,
+                               const TerminalWindow& window)
+{
+    bool held = window.outputHeldAtPrompt;
+    if (held && !SetOutputFlow(terminal, TCOOFF))
+        return "the output could not be held";
+    for (const auto& [columns, rows] : window.resizedAtPrompt) {
+        Resize(emulator, terminal, columns, rows);
+        if (held && !WaitUntilWriting(program, HangDeadline()))
+            return "the program never waited to write";
+    }
+    if (held && !SetOutputFlow(terminal, TCOON))
+        return "the output could not flow again";
+    return ScreenOnceRedrawn(emulator, terminal, shown, program);
+}
+
 // Whether the program has drawn nothing for a while, asleep: it says so,
 // with the screen as it stands.
 bool IsIdle(const Shown& shown, pid_t pid, const Emulator& emulator)
@@ -287,6 +348,8 @@ bool IsIdle(const Shown& shown, pid_t pid, const Emulator& emulator)
 
 } // namespace
 
+const char FedDescriptorPath[] = "/dev/fd/9";
+
 const char EarlierText[] = "$ ls\r\nbook.txt  notes.txt  letters.txt  a-much-longer-name-that-fills-the-row.txt\r\n"
                            "$ cat notes.txt\r\nA line, and another, and one more to fill the screen.\r\n"
                            "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n"
@@ -299,6 +362,8 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     if (window.reportsSize)
         size = winsize{static_cast<unsigned short>(window.rows), static_cast<unsigned short>(window.columns), 0, 0};
     TerminalRun run{-1, 0, "", "", "", 0, 0, false, 0, {}, {}};
+    // Before the program starts, so that no time of its own comes earlier.
+    auto start = std::chrono::steady_clock::now();
     bool fedPipe = !window.fed.empty() && !window.fedOnTerminal;
     int fed[2] = {-1, -1};
     if (fedPipe && pipe(fed) != 0) {
@@ -328,10 +393,11 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
     vterm_screen_reset(emulator.screen, 1);
     vterm_input_write(emulator.terminal, window.earlier, std::strlen(window.earlier));
 
-    auto start = std::chrono::steady_clock::now();
     Shown shown{&run, start, false};
     // What cannot be typed leaves the screen as it stands.
     bool typed = *window.typed == '\0' || write(terminal, window.typed, std::strlen(window.typed)) >= 0;
+    if (window.outputHeld && !DisturbWhileHeld(emulator, terminal, shown, pid, window))
+        ADD_FAILURE() << "the program never waited to write, or could not be disturbed";
     Deadline deadline = HangDeadline();
     while (typed && std::chrono::steady_clock::now() < deadline) {
         typed = FeedOn(feed, emulator, terminal, shown);
@@ -353,6 +419,8 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments, const Termi
                 run.screen = StopWhileAShellWrites(emulator, terminal, shown, pid, window.shellWhileStoppedAtPrompt)
                                  ? ScreenOnceRedrawn(emulator, terminal, shown, pid)
                                  : "the program could not be stopped";
+            if (!window.resizedAtPrompt.empty())
+                run.screen = ScreenAfterResizes(emulator, terminal, shown, pid, window);
             if (window.writtenAtPrompt != nullptr) {
                 vterm_input_write(emulator.terminal, window.writtenAtPrompt, std::strlen(window.writtenAtPrompt));
                 run.screen = kill(pid, SIGWINCH) == 0 ? ScreenOnceRedrawn(emulator, terminal, shown, pid)

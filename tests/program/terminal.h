@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/grid.h"
@@ -26,6 +27,10 @@ struct FedPart {
     int pauseMilliseconds = 0;
     const char* shellWhileStopped = nullptr;
     int signal = 0;
+    // Fed only once the program waits, asleep; and the pipe closes right
+    // after it, whatever has shown.
+    bool whenAsleep = false;
+    bool endsTheData = false;
 };
 
 struct TerminalWindow {
@@ -48,6 +53,21 @@ struct TerminalWindow {
     // a resize back to the same size; the screen is taken once the program
     // waits again.
     const char* writtenAtPrompt = nullptr;
+    // At the prompt, before the answer, the window takes these sizes (columns
+    // and rows) one after another, each told to the program; the screen is
+    // taken once the program waits again.
+    std::vector<std::pair<int, int>> resizedAtPrompt;
+    // Meanwhile the terminal holds the program's output back, so that each
+    // resize after the first comes while it waits to write.
+    bool outputHeldAtPrompt = false;
+    // The terminal holds the program's output back from the start, as after
+    // Ctrl-S, until the program waits to write; then the program is stopped
+    // while a shell writes this, or the window takes this size, and the
+    // output flows again.
+    bool outputHeld = false;
+    const char* shellWhileHeld = nullptr;
+    int heldResizeColumns = 0;
+    int heldResizeRows = 0;
     // Standard input from /dev/null instead of the terminal (answer nothing).
     bool inputAtEnd = false;
     // Standard input from a pipe that holds these bytes instead of the
@@ -69,6 +89,9 @@ struct TerminalWindow {
     // Once the program has ended, what it left of the typed input is shown
     // as "left over: N bytes", as a shell would read it next.
     bool showLeftOver = false;
+    // The pipe that the test feeds stands at FedDescriptorPath, not on
+    // standard input.
+    bool fedThroughDescriptor = false;
     // Standard input from a pipe that the test feeds in these parts, and
     // closes once the last part's text is shown, unless it is held open
     // until the program has ended; or, fed on the terminal, the parts' bytes
@@ -84,6 +107,10 @@ struct TerminalWindow {
     // Set in the program's environment, as NAME=VALUE.
     std::vector<std::string> environment;
 };
+
+// Where the program finds the pipe that the test feeds, with
+// fedThroughDescriptor.
+extern const char FedDescriptorPath[];
 
 // A terminal full of a shell's earlier text, its cursor in mid-screen.
 extern const char EarlierText[];
