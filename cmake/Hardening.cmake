@@ -1,13 +1,18 @@
 # The hardening that distributions build their packages with, on every
 # toolchain that takes each flag: letterchart_harden(TARGET) puts it on a
 # target of the program. A packager who brings flags of their own in
-# CXXFLAGS, CPPFLAGS or LDFLAGS gets theirs alone, as does the
-# sanitizer or fuzz build; -DLETTERCHART_HARDENING=OFF turns it off too.
+# CXXFLAGS, CPPFLAGS or LDFLAGS gets theirs alone, as do the
+# sanitizer and fuzz builds; -DLETTERCHART_HARDENING=OFF turns it off too.
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 
-if(DEFINED ENV{CXXFLAGS} OR DEFINED ENV{CPPFLAGS} OR DEFINED ENV{LDFLAGS} OR LETTERCHART_SANITIZE OR LETTERCHART_FUZZ)
+if(DEFINED ENV{CXXFLAGS}
+   OR DEFINED ENV{CPPFLAGS}
+   OR DEFINED ENV{LDFLAGS}
+   OR LETTERCHART_SANITIZE
+   OR LETTERCHART_SANITIZE_THREADS
+   OR LETTERCHART_FUZZ)
     set(hardening_by_default OFF)
 else()
     set(hardening_by_default ON)

@@ -20,11 +20,16 @@ long MillisecondsSince(std::chrono::steady_clock::time_point start)
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-// Joins the count's thread if it ends before the next drawing is due.
+// Joins the count's thread if it ends before the next drawing is due. The
+// join's own clock is the system's time, which may be set forward meanwhile:
+// where it ends its wait early, the wait goes on.
 bool EndsBeforeTheNextDrawing(ThreadHandle& thread, std::chrono::steady_clock::time_point start)
 {
-    long elapsed = MillisecondsSince(start);
-    return JoinThreadWithin(thread, static_cast<int>(NextFrameDue(elapsed) - elapsed));
+    long due = NextFrameDue(MillisecondsSince(start));
+    for (long elapsed = MillisecondsSince(start); elapsed < due; elapsed = MillisecondsSince(start))
+        if (JoinThreadWithin(thread, static_cast<int>(due - elapsed)))
+            return true;
+    return false;
 }
 
 void DrawProgressFrame(LiveView& view, const LetterCounts& counts, const char* line)

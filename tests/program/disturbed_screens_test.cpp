@@ -136,6 +136,20 @@ TEST(DisturbedScreenTest, RepaintsAfterTheWindowShrankAndGrewBack)
     EXPECT_EQ(run.status, 0);
 }
 
+// A storm of resizes while counting, each one column wider or back: the
+// final chart is a fast run's (and, under ThreadSanitizer, no access to what
+// the signals' handler notes races with it).
+TEST(DisturbedScreenTest, EndsOnAFastRunsScreenAfterAStormOfResizes)
+{
+    TerminalWindow window;
+    FedPart storm{ThreeThousand, "Counted 5.9 KiB"};
+    storm.resizesBefore = 60;
+    window.fed = {{ThreeThousand, "Counted 2.9 KiB"}, storm};
+    TerminalRun run = RunInTerminal({"-"}, window);
+    EXPECT_EQ(run.screen, FastRun("storm_whole", SixThousand).screen);
+    EXPECT_EQ(run.status, 0);
+}
+
 // Ctrl-Z at the prompt, then fg: the chart and the prompt again, whole.
 TEST(DisturbedScreenTest, RepaintsThePromptsScreenAfterAStop)
 {

@@ -468,6 +468,11 @@ class WriteFailureTest : public testing::TestWithParam<WriteFailureCase> {};
 
 TEST_P(WriteFailureTest, EndsWithStatusOneAndSaysWhy)
 {
+#if defined(LETTERCHART_THREADS_SANITIZED)
+    if (GetParam().noFileSize)
+        GTEST_SKIP() << "the thread sanitizer's runtime writes a file of its own before the program starts, "
+                        "which the limit on the file's size ends by SIGXFSZ";
+#endif
     Redirection redirection;
     redirection.outputPath = GetParam().outputPath.c_str();
     redirection.noFileSize = GetParam().noFileSize;

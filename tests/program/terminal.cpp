@@ -245,6 +245,8 @@ bool FeedOn(Feed& feed, Emulator& emulator, int terminal, Shown& shown)
         return false;
     if (part.resizeColumns > 0)
         Resize(emulator, terminal, part.resizeColumns, part.resizeRows);
+    for (int resize = 0; resize < part.resizesBefore; ++resize)
+        Resize(emulator, terminal, emulator.columns + (resize % 2 == 0 ? 1 : -1), emulator.rows);
     std::size_t typed = std::strlen(part.typed);
     bool sent = (typed == 0 || write(terminal, part.typed, typed) == static_cast<ssize_t>(typed)) &&
                 (part.bytes.empty() ||

@@ -27,6 +27,9 @@ struct FedPart {
     int pauseMilliseconds = 0;
     const char* shellWhileStopped = nullptr;
     int signal = 0;
+    // Before the bytes, the window changes size this many times, one column
+    // wider and back, each told to the program.
+    int resizesBefore = 0;
     // Fed only once the program waits, asleep; and the pipe closes right
     // after it, whatever has shown.
     bool whenAsleep = false;

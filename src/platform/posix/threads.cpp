@@ -57,16 +57,14 @@ void JoinThread(ThreadHandle& thread)
     pthread_join(id, nullptr);
 }
 
-// The time is the monotonic clock's, which no change of the system's time
-// moves.
 bool JoinThreadWithin(ThreadHandle& thread, int milliseconds)
 {
     pthread_t id;
     std::memcpy(&id, &thread.id, sizeof id);
     timespec until;
-    clock_gettime(CLOCK_MONOTONIC, &until);
+    clock_gettime(CLOCK_REALTIME, &until);
     long nanoseconds = until.tv_nsec + milliseconds % 1000 * 1000000L;
     until.tv_sec += milliseconds / 1000 + nanoseconds / 1000000000L;
     until.tv_nsec = nanoseconds % 1000000000L;
-    return pthread_clockjoin_np(id, nullptr, CLOCK_MONOTONIC, &until) == 0;
+    return pthread_timedjoin_np(id, nullptr, &until) == 0;
 }
