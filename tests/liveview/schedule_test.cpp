@@ -30,12 +30,17 @@ TEST(ScheduleTest, DrawsHalfASecondInThenEveryQuarter)
         EXPECT_EQ(NextFrameDue(c.elapsed), c.due) << c.elapsed << " ms in";
 }
 
-// A 3 s count draws at 500, 750, ... 2750 ms: ten times.
+// A 3 s count, its clock looked at every millisecond, draws at 500, 750,
+// ... 2750 ms: ten times.
 TEST(ScheduleTest, DrawsTenTimesInAThreeSecondCount)
 {
     int drawings = 0;
-    for (long due = NextFrameDue(0); due < 3000; due = NextFrameDue(due))
+    for (long elapsed = 0, due = NextFrameDue(0); elapsed < 3000; ++elapsed) {
+        if (elapsed < due)
+            continue;
         ++drawings;
+        due = NextFrameDue(elapsed);
+    }
     EXPECT_EQ(drawings, 10);
 }
 
