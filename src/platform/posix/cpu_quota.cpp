@@ -164,7 +164,9 @@ int FolderLimit(const char* folder, bool v2)
     }
     if (quota[0] <= 0 || period[0] <= 0)
         return 0;
-    long long cpus = (quota[0] + period[0] - 1) / period[0];
+    // Rounded up without adding first: the quota may be as large as a
+    // number is.
+    long long cpus = quota[0] / period[0] + (quota[0] % period[0] != 0);
     return cpus > 4096 ? 4096 : static_cast<int>(cpus);
 }
 
