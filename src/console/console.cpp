@@ -58,7 +58,7 @@ void Open(Console& console, const Window& window)
     OpenOutput(*console.output);
     console.keys = nullptr;
     console.bytesTypedAhead = 0;
-    console.signalsCaught = false;
+    console.endingSignalsToCatch = false;
     console.windowMayHaveChanged = false;
     console.lineEndHeld = false;
     console.statusShown = 0;
@@ -79,9 +79,9 @@ void TakeSignals(Console& console)
 // cursor below what was shown.
 void Show(Console& console)
 {
-    if (console.kind != ConsoleKind::Redirected && !console.signalsCaught) {
+    if (console.endingSignalsToCatch) {
         CatchEndingSignals();
-        console.signalsCaught = true;
+        console.endingSignalsToCatch = false;
     }
     Present(console);
     TakeSignals(console);
@@ -195,8 +195,10 @@ void OpenConsole(Console& console, bool keyFromTerminal)
     Window window = WindowOfOutput();
     Open(console, window);
     // Nobody watches output that goes to a file or a pipe.
-    if (window.kind != ConsoleKind::Redirected)
+    if (window.kind != ConsoleKind::Redirected) {
+        console.endingSignalsToCatch = true;
         console.keys = OpenKeyInput(keyFromTerminal);
+    }
     console.bytesTypedAhead = BytesTypedAheadAtOutput();
 }
 

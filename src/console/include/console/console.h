@@ -44,10 +44,10 @@ struct Console {
     // How many bytes of lines typed ahead the output's terminal held when
     // the window was last looked at: more means that it echoed a line.
     std::size_t bytesTypedAhead;
-    // Whether the signals that end the run are caught (from the first present
-    // on a watched console), and whether a stop or a resize came that the
-    // window was not looked at for yet.
-    bool signalsCaught;
+    // Whether the signals that end the run are yet to be caught, as they are
+    // at the first present on a console opened on a terminal; and whether a
+    // stop or a resize came that the window was not looked at for yet.
+    bool endingSignalsToCatch;
     bool windowMayHaveChanged;
     Screen screen;
     // A terminal that takes cursor moves: what it shows, as the last present
@@ -119,13 +119,14 @@ void WriteText(Console& console, const char* format, ...) LETTERCHART_PRINTF(2, 
 // the key was awaited: what was drawn is gone, and the caller draws it
 // again for the window as it is, then waits again.
 constexpr int WindowResized = -2;
-// Sends out everything written so far, then waits for one character of
-// the key input and returns it, or EOF. At the end of input, after a key
-// from a file or a pipe, or after a key with no Enter, it ends the line that
-// the cursor stands on, as the user's Enter would have. A stop, or a resize
-// back to the same size, at any moment before the key gives a terminal what
-// it shows again, whole, and the wait goes on; where a signal came to end
-// the run (platform/signals.h), it returns EOF at once.
+// On a console with a key to read (IsInteractive): sends out everything
+// written so far, then waits for one character of the key input and
+// returns it, or EOF. At the end of input, after a key from a file or a
+// pipe, or after a key with no Enter, it ends the line that the cursor
+// stands on, as the user's Enter would have. A stop, or a resize back to
+// the same size, at any moment before the key gives a terminal what it
+// shows again, whole, and the wait goes on; where a signal came to end the
+// run (platform/signals.h), it returns EOF at once.
 int ReadCharacter(Console& console);
 
 // A frame: what is drawn between the two calls, on a blank screen, replaces
