@@ -23,7 +23,9 @@ constexpr int ScreenSignals[] = {SIGCONT, SIGWINCH};
 // place of a standard stream that is closed.
 constexpr int FirstFreeDescriptor = 3;
 
-static_assert(ATOMIC_INT_LOCK_FREE == 2, "a signal handler may change an atomic int");
+// Where an int's atomics are lock-free only at times (1), as on armel, they
+// are calls that the kernel's helper makes lock-free.
+static_assert(ATOMIC_INT_LOCK_FREE != 0, "a signal handler may change an atomic int");
 
 // A signal handler takes no parameter: what it saw can only be kept here.
 // Each caught signal also writes a byte to the pipe, which a wait polls
