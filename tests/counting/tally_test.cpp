@@ -435,14 +435,18 @@ TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
 
-// Counts as the fastest kernel does, but each block waits a millisecond, as
-// where each read waits on the disk: more streams read faster, and grow.
+// Counts as the fastest kernel does, but each block waits 10 ms, as where
+// each read waits on the disk: more streams read faster, and grow. The wait
+// is long beside a block's count, even on a loaded machine or under an
+// emulator: at 1 ms, the armhf build's run under qemu-user beside seven
+// other builds' tests took 8 s instead of half a second, and the streams did
+// not grow.
 std::mutex countingThreadsLock;
 std::set<std::thread::id> countingThreads;
 
 std::size_t CountWaiting(const unsigned char* bytes, std::size_t length, LetterCounts& counts)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     {
         std::lock_guard<std::mutex> hold(countingThreadsLock);
         countingThreads.insert(std::this_thread::get_id());
