@@ -34,6 +34,12 @@ bool IsWindowOf(const Console& console, const Window& window)
     return window.kind == console.kind && window.columns == console.windowColumns && window.rows == console.windowRows;
 }
 
+void EraseStatusLine(Console& console)
+{
+    console.statusLength = 0;
+    console.statusSent = console.statusShown == 0;
+}
+
 // The window's size and kind, with nothing drawn on it yet. Plain text that
 // follows starts on a line of its own.
 void TakeWindow(Console& console, const Window& window)
@@ -47,8 +53,7 @@ void TakeWindow(Console& console, const Window& window)
     console.clearWanted = false;
     console.textStarted = false;
     console.blankRowsHeld = 0;
-    console.statusLength = 0;
-    console.statusSent = console.statusShown == 0;
+    EraseStatusLine(console);
     console.lineEndWanted = false;
 }
 
@@ -109,12 +114,6 @@ void PutScrolling(Console& console, const char* text, std::size_t length)
             return;
         PresentScroll(console);
     }
-}
-
-void EraseStatusLine(Console& console)
-{
-    console.statusLength = 0;
-    console.statusSent = console.statusShown == 0;
 }
 
 // Waits for a line (or whatever a file or a pipe holds) and takes its first
@@ -350,10 +349,11 @@ int ReadCharacter(Console& console)
     for (;;) {
         if (EndingSignalCaught() != 0)
             return EOF;
-        if (console.windowMayHaveChanged && Resized(console))
-            return WindowResized;
-        if (console.windowMayHaveChanged)
+        if (console.windowMayHaveChanged) {
+            if (Resized(console))
+                return WindowResized;
             continue;
+        }
         if (ReadKey(*console.keys, key, lineEnded) == KeyRead::Read)
             break;
         TakeSignals(console);

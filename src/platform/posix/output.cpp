@@ -7,16 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "descriptors.h"
 #include "platform/output.h"
 #include "send_bytes.h"
 #include "wait.h"
 #include "watched_wait.h"
 
 namespace {
-
-// The first descriptor above standard error: a terminal opened while
-// standard input is closed must not take its place.
-constexpr int FirstFreeDescriptor = 3;
 
 int Descriptor(const KeyInput& keys)
 {
@@ -100,12 +97,7 @@ KeyInput* OpenKeyInput(bool fromTerminal)
 {
     static KeyInput keys;
     keys.owned = fromTerminal;
-    int descriptor = fromTerminal ? open("/dev/tty", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
-    if (fromTerminal && descriptor >= 0 && descriptor < FirstFreeDescriptor) {
-        int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, FirstFreeDescriptor);
-        close(descriptor);
-        descriptor = moved;
-    }
+    int descriptor = fromTerminal ? AboveStandardStreams(open("/dev/tty", O_RDONLY | O_CLOEXEC)) : STDIN_FILENO;
     keys.handle = descriptor;
     return descriptor >= 0 ? &keys : nullptr;
 }

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 
+#include "descriptors.h"
+#include "wait.h"
 #include "watched_wait.h"
 
 namespace {
@@ -18,10 +19,6 @@ namespace {
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
 // The signals after which the terminal may show something else.
 constexpr int ScreenSignals[] = {SIGCONT, SIGWINCH};
-
-// The first descriptor above standard error: the pipe must not take the
-// place of a standard stream that is closed.
-constexpr int FirstFreeDescriptor = 3;
 
 // Where an int's atomics are lock-free only at times (1), as on armel, they
 // are calls that the kernel's helper makes lock-free.
@@ -59,15 +56,6 @@ void NoteScreenChange(int)
     Wake();
 }
 
-int AboveStandardStreams(int descriptor)
-{
-    if (descriptor < 0 || descriptor >= FirstFreeDescriptor)
-        return descriptor;
-    int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, FirstFreeDescriptor);
-    close(descriptor);
-    return moved;
-}
-
 // Both ends close on exec and never block: a handler must not wait.
 void OpenSignalPipe()
 {
@@ -100,12 +88,6 @@ void Catch(int signal, void (*handler)(int))
     caught.sa_handler = handler;
     sigemptyset(&caught.sa_mask);
     sigaction(signal, &caught, nullptr);
-}
-
-bool IsRegularFile(int descriptor)
-{
-    struct stat status;
-    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace

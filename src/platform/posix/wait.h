@@ -15,13 +15,19 @@ inline bool WouldBlock(int error)
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// Waits until the descriptor is ready for events (POLLIN, POLLOUT); false
-// where no wait can make it so: a regular file always polls ready, as it
-// does on a file system that answers EAGAIN all the same.
-inline bool WaitUntilReady(int descriptor, short events)
+// Whether no wait can make the descriptor ready: a regular file always
+// polls ready, as it does on a file system that answers EAGAIN all the same.
+inline bool IsRegularFile(int descriptor)
 {
     struct stat status;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Waits until the descriptor is ready for events (POLLIN, POLLOUT); false
+// where no wait can make it so.
+inline bool WaitUntilReady(int descriptor, short events)
+{
+    if (IsRegularFile(descriptor))
         return false;
     pollfd ready{descriptor, events, 0};
     while (poll(&ready, 1, -1) < 0)
