@@ -10,11 +10,11 @@ namespace {
 
 // The bytes that the console sends while the drawing runs.
 template <typename Drawing>
-std::string BytesSent(ConsoleKind kind, Drawing draw)
+std::string BytesSent(ConsoleKind kind, Drawing draw, int columns = GridColumns)
 {
     static Console console;
     testing::internal::CaptureStdout();
-    OpenMemoryConsole(console, GridColumns, GridRows, kind);
+    OpenMemoryConsole(console, columns, GridRows, kind);
     draw(console);
     CloseConsole(console);
     return testing::internal::GetCapturedStdout();
@@ -49,6 +49,17 @@ TEST(StatusLineTest, LeavesNoneOfALongerLineBeforeIt)
     });
     // The close ends the line.
     EXPECT_EQ(LineShown(sent), "Counted 1.0 MiB at 1.0 MiB/s\n");
+}
+
+// A plain window wider than the grid (a dumb terminal's) shows a line of
+// status wider than the grid whole.
+TEST(StatusLineTest, ShowsALineWiderThanTheGridInAWiderWindow)
+{
+    const std::string line =
+        "Counted 1023.9 MiB of 1023.9 MiB (99 %) at 1.0 KiB/s, " + std::string(40, '9') + " h 59 min left";
+    std::string sent = BytesSent(
+        ConsoleKind::PlainTerminal, [&line](Console& console) { ShowStatusLine(console, line.c_str()); }, 200);
+    EXPECT_EQ(LineShown(sent), line + "\n");
 }
 
 // Two frames, the second changing a bar and not the figure below it: the

@@ -62,10 +62,11 @@ struct Console {
     bool textStarted;
     int blankRowsHeld;
     bool lineEndHeld;
-    // A plain terminal: the line of status wanted in the cursor's row, how
-    // long the one that stands there is (0 for none), and whether it stands
-    // there as wanted.
-    char status[GridColumns];
+    // A plain terminal: the line of status wanted in the cursor's row (in a
+    // window of any width, as a dumb terminal's may be), how long the one
+    // that stands there is (0 for none), and whether it stands there as
+    // wanted.
+    char status[256];
     int statusLength;
     int statusShown;
     bool statusSent;
