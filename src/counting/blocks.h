@@ -1,22 +1,11 @@
 #pragma once
 
-// The blocks that the file is read into, and their counting.
+// A read into a block that loses no byte before a fault.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "base/letters.h"
-#include "base/sizes.h"
-#include "kernels/kernels.h"
 #include "platform/input_file.h"
-
-// A file is read in blocks of up to this size, each thread into its own;
-// the blocks of all threads together stay within AllBlocksBytes, so that
-// memory stays small whatever the number of CPUs.
-constexpr std::size_t TallyBlockBytes = 256_KiB;
-constexpr std::size_t AllBlocksBytes = 4_MiB;
-// Blocks are whole multiples of this, which the kernels' steps divide.
-constexpr std::size_t SmallestBlockBytes = 64_KiB;
 
 // The blocks themselves come from AllocatePages (platform/memory.h).
 

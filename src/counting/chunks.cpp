@@ -5,7 +5,6 @@
 
 #include "base/owned_array.h"
 #include "blocks.h"
-#include "platform/cpus.h"
 #include "platform/memory.h"
 #include "platform/threads.h"
 #include "progress.h"
@@ -13,35 +12,42 @@
 
 namespace {
 
-// What the threads share as they read the chunks.
-struct SharedRead {
-    std::int64_t size;
-    ChunkPlan plan;
-    // The chunks a thread takes at most at once, and whether each thread
-    // reads through a handle of its own.
+// The chunks of one kind, those in the page cache or the others, as their
+// readers take them: up to runChunks at once. Readers 0 up to taking of
+// the readers there may be take chunks; the others end.
+struct ChunkQueue {
+    bool cached;
     std::int64_t runChunks;
-    bool streams;
+    int readers;
+    std::atomic<std::int64_t> next;
+    std::atomic<int> taking;
+};
+
+// What the readers share. The chunks' kinds are the plan's, but where no
+// reader of the page cache could be started: then the streams take all.
+struct SharedRead {
+    const ReadingPlan& plan;
+    CachedChunks cached;
     CountingFunction countLetters;
-    std::size_t blockBytes;
     TallyProgress& progress;
-    std::atomic<std::int64_t> nextChunk;
+    ChunkQueue onDisk;
+    ChunkQueue inCache;
     // The first chunk known to end the data (at a 0x1A, or at a read that
     // failed): the chunks after it need not be read.
     std::atomic<std::int64_t> lastNeeded;
     std::atomic<bool> notByPosition;
-    // The readers there may be; readers 0 up to readersTaking take chunks,
-    // the others end.
-    int readers;
-    std::atomic<int> readersTaking;
+    // What the streams have read, which their growth measures.
+    std::atomic<std::int64_t> streamedBytes;
 };
 
 struct StreamTeam;
 
-// One thread's part: its place among the readers, its handle on the file,
-// its block, and the counts of the chunk it reads. The first reader, the
-// caller's own thread, leads the team of streams where there is one.
+// One reader: its queue and its place among the queue's readers, its
+// handle on the file, its block, and the counts of the chunk it reads. The
+// first stream, the count's own thread, leads the team of streams.
 struct ReaderThread {
     SharedRead* read;
+    ChunkQueue* queue;
     int index;
     InputFile file;
     Pages block;
@@ -52,7 +58,8 @@ struct ReaderThread {
 
 using Clock = std::chrono::steady_clock;
 
-// The readers as the first grows their number, interval by interval.
+// The streams, the first readers of all, as the first grows their number,
+// interval by interval.
 struct StreamTeam {
     OwnedArray<ReaderThread>& readers;
     std::size_t started;
@@ -89,11 +96,11 @@ void GrowTeamWhereDue(StreamTeam& team);
 StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch& stretch)
 {
     SharedRead& read = *reader.read;
-    ChunkSpan span = SpanOfChunk(read.plan, read.size, chunk);
-    bool last = chunk == read.plan.chunks - 1;
+    ChunkSpan span = SpanOfChunk(read.plan.chunks, read.plan.size, chunk);
+    bool last = chunk == read.plan.chunks.chunks - 1;
     ClearLetterCounts(reader.counts);
     for (std::int64_t offset = span.offset; (last || offset < span.end) && IsNeeded(read, chunk);) {
-        std::size_t wanted = read.blockBytes;
+        std::size_t wanted = read.plan.blockBytes;
         if (!last && static_cast<std::uint64_t>(span.end - offset) < wanted)
             wanted = static_cast<std::size_t>(span.end - offset);
         BytesRead got = ReadWhatCanBeRead(reader.file.view, reader.block.get(), wanted, offset);
@@ -105,6 +112,8 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
             return StretchState::Failed;
         bool ended = got.bytes == 0 || read.countLetters(reader.block.get(), got.bytes, reader.counts) < got.bytes;
         PublishBlock(stretch, reader.counts, got.bytes);
+        if (reader.queue == &read.onDisk)
+            read.streamedBytes.fetch_add(static_cast<std::int64_t>(got.bytes), std::memory_order_relaxed);
         if (reader.team != nullptr)
             GrowTeamWhereDue(*reader.team);
         if (ended)
@@ -114,20 +123,30 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
     return StretchState::Finished;
 }
 
-// Up to runChunks chunks, and no more than a share of what is left that
-// lets every reader there may be have as much: the first, alone at the
-// start, leaves enough for the streams that join it.
-ChunkRun TakeRun(SharedRead& read)
+// The next chunks of the queue's kind, in order: up to runChunks, and no
+// more than a share of what is left that lets every reader there may be
+// have as much (the first stream, alone at the start, leaves enough for
+// those that join it).
+ChunkRun TakeRun(SharedRead& read, ChunkQueue& queue)
 {
-    std::int64_t first = read.nextChunk.load(std::memory_order_relaxed);
+    std::int64_t chunks = read.plan.chunks.chunks;
+    std::int64_t next = queue.next.load(std::memory_order_relaxed);
     for (;;) {
-        std::int64_t left = read.plan.chunks - first;
-        if (left <= 0)
+        std::int64_t first = next;
+        while (first < chunks && IsChunkCached(read.cached, first) != queue.cached)
+            ++first;
+        if (first >= chunks)
             return {first, first};
-        std::int64_t share = left / read.readers;
-        std::int64_t taken = share < 1 ? 1 : share > read.runChunks ? read.runChunks : share;
-        if (read.nextChunk.compare_exchange_weak(first, first + taken, std::memory_order_relaxed))
-            return {first, first + taken};
+        std::int64_t taken = 1;
+        if (queue.runChunks > 1) {
+            std::int64_t share = ChunksCachedOrNot(read.cached, first, chunks, queue.cached) / queue.readers;
+            taken = share < 1 ? 1 : share > queue.runChunks ? queue.runChunks : share;
+        }
+        std::int64_t end = first + 1;
+        while (end < chunks && end - first < taken && IsChunkCached(read.cached, end) == queue.cached)
+            ++end;
+        if (queue.next.compare_exchange_weak(next, end, std::memory_order_relaxed))
+            return {first, end};
     }
 }
 
@@ -145,8 +164,8 @@ void TakeChunksUntilNoneIsLeft(void* argument)
 {
     ReaderThread& reader = *static_cast<ReaderThread*>(argument);
     SharedRead& read = *reader.read;
-    while (reader.index < read.readersTaking.load(std::memory_order_relaxed)) {
-        ChunkRun run = TakeRun(read);
+    while (reader.index < reader.queue->taking.load(std::memory_order_relaxed)) {
+        ChunkRun run = TakeRun(read, *reader.queue);
         if (run.first == run.end)
             return;
         for (std::int64_t chunk = run.first; chunk < run.end; ++chunk) {
@@ -159,40 +178,39 @@ void TakeChunksUntilNoneIsLeft(void* argument)
 }
 
 // Readers from started up to wanted each get a block, a handle and a
-// thread, as far as the system gives them; returns how many readers there
-// are now, this thread's among them.
+// thread, as far as the system gives them; returns the index after the
+// last that runs.
 std::size_t StartReaders(OwnedArray<ReaderThread>& readers, std::size_t started, std::size_t wanted)
 {
     for (; started < wanted; ++started) {
         ReaderThread& reader = readers[started];
-        reader.block = AllocatePages(reader.read->blockBytes);
+        reader.block = AllocatePages(reader.read->plan.blockBytes);
         if (!reader.block)
             break;
         const InputFileView& file = readers[0].file.view;
-        reader.file = reader.read->streams ? InputFileOfItsOwn(file) : InputFileForThread(file);
+        reader.file = reader.queue == &reader.read->onDisk ? InputFileOfItsOwn(file) : InputFileForThread(file);
         if (!StartThread(reader.thread, TakeChunksUntilNoneIsLeft, &reader, ThreadStackBytes()))
             break;
     }
     return started;
 }
 
-// Readers 0 up to wanted take chunks, as far as the system starts threads
+// Streams 0 up to wanted take chunks, as far as the system starts threads
 // for them; false where it started fewer.
-bool LetReadersTake(StreamTeam& team, std::size_t wanted)
+bool LetStreamsTake(StreamTeam& team, std::size_t wanted)
 {
-    SharedRead& read = *team.readers[0].read;
-    read.readersTaking.store(static_cast<int>(wanted), std::memory_order_relaxed);
+    ChunkQueue& streams = team.readers[0].read->onDisk;
+    streams.taking.store(static_cast<int>(wanted), std::memory_order_relaxed);
     if (wanted > team.started)
         team.started = StartReaders(team.readers, team.started, wanted);
     if (team.started >= wanted)
         return true;
-    read.readersTaking.store(static_cast<int>(team.started), std::memory_order_relaxed);
+    streams.taking.store(static_cast<int>(team.started), std::memory_order_relaxed);
     return false;
 }
 
 // At the end of an interval, the team grows or settles as its growth says,
-// as far as the system gives it threads. The bytes read are those that the
-// chunks have published.
+// as far as the system gives it threads.
 void GrowTeamWhereDue(StreamTeam& team)
 {
     if (team.growth.settled)
@@ -201,7 +219,7 @@ void GrowTeamWhereDue(StreamTeam& team)
     std::int64_t microseconds = std::chrono::duration_cast<std::chrono::microseconds>(now - team.intervalStart).count();
     if (microseconds < StreamIntervalMicroseconds)
         return;
-    std::int64_t bytes = BytesCountedSoFar(team.readers[0].read->progress);
+    std::int64_t bytes = team.readers[0].read->streamedBytes.load(std::memory_order_relaxed);
     if (team.warming) {
         team.warming = false;
         team.intervalStart = now;
@@ -210,24 +228,30 @@ void GrowTeamWhereDue(StreamTeam& team)
     }
     int streamsBefore = team.growth.streams;
     NoteStreamInterval(team.growth, bytes - team.bytesBefore, microseconds);
-    if (!LetReadersTake(team, static_cast<std::size_t>(team.growth.streams)))
+    if (!LetStreamsTake(team, static_cast<std::size_t>(team.growth.streams)))
         team.growth.settled = true;
     team.warming = team.growth.streams != streamsBefore;
     team.intervalStart = now;
     team.bytesBefore = bytes;
 }
 
-// The first readers, all at once for data in the page cache; the first
-// leads the growth of the streams elsewhere.
-void StartTeam(StreamTeam& team, int readers)
+// The readers of the page cache, all at once, after the streams in the
+// array (after the count's own thread where there are none). Where not one
+// of them runs beside the streams, the streams take every chunk.
+std::size_t StartCacheReaders(SharedRead& read, OwnedArray<ReaderThread>& readers)
 {
-    LetReadersTake(team, static_cast<std::size_t>(readers));
-    team.readers[0].team = team.growth.settled ? nullptr : &team;
+    std::size_t first = static_cast<std::size_t>(read.plan.mostStreams);
+    std::size_t end = first + static_cast<std::size_t>(read.plan.cacheReaders);
+    std::size_t started = StartReaders(readers, first == 0 ? 1 : first, end);
+    read.inCache.taking.store(static_cast<int>(started - first), std::memory_order_relaxed);
+    if (started == first && first > 0)
+        read.cached = CachedChunks{};
+    return started;
 }
 
-void JoinReaders(OwnedArray<ReaderThread>& readers, std::size_t started)
+void JoinReaders(OwnedArray<ReaderThread>& readers, std::size_t first, std::size_t end)
 {
-    for (std::size_t reader = 1; reader < started; ++reader)
+    for (std::size_t reader = first == 0 ? 1 : first; reader < end; ++reader)
         JoinThread(readers[reader].thread);
 }
 
@@ -239,24 +263,39 @@ bool GiveUpBeforeReading(TallyProgress& progress)
     return false;
 }
 
-bool ReadOnThreads(SharedRead& read, const InputFileView& file, int threads, TallyOutcome& outcome)
+// Each reader's queue and place in it: the streams first.
+bool PrepareReaders(SharedRead& read, OwnedArray<ReaderThread>& readers, const InputFileView& file)
 {
-    OwnedArray<ReaderThread> readers(static_cast<std::size_t>(threads));
     if (!readers.Allocated())
-        return GiveUpBeforeReading(read.progress);
-    readers[0].block = AllocatePages(read.blockBytes);
-    if (!readers[0].block)
-        return GiveUpBeforeReading(read.progress);
-    for (std::size_t reader = 0; reader < static_cast<std::size_t>(threads); ++reader) {
+        return false;
+    std::size_t streams = static_cast<std::size_t>(read.plan.mostStreams);
+    std::size_t all = streams + static_cast<std::size_t>(read.plan.cacheReaders);
+    for (std::size_t reader = 0; reader < all; ++reader) {
         readers[reader].read = &read;
-        readers[reader].index = static_cast<int>(reader);
+        readers[reader].queue = reader < streams ? &read.onDisk : &read.inCache;
+        readers[reader].index = static_cast<int>(reader < streams ? reader : reader - streams);
     }
+    readers[0].block = AllocatePages(read.plan.blockBytes);
     readers[0].file = BorrowedInputFile(file);
-    read.progress.chunksInUse.store(read.plan.chunks, std::memory_order_release);
-    StreamTeam team{readers, 1, StartStreamGrowth(read.streams ? threads : 1), Clock::now(), 0, false};
-    StartTeam(team, read.streams ? team.growth.streams : threads);
+    return static_cast<bool>(readers[0].block);
+}
+
+bool ReadOnThreads(SharedRead& read, const InputFileView& file, TallyOutcome& outcome)
+{
+    const ReadingPlan& plan = read.plan;
+    OwnedArray<ReaderThread> readers(static_cast<std::size_t>(plan.mostStreams + plan.cacheReaders));
+    if (!PrepareReaders(read, readers, file))
+        return GiveUpBeforeReading(read.progress);
+    read.progress.chunksInUse.store(plan.chunks.chunks, std::memory_order_release);
+    std::size_t cacheEnd = StartCacheReaders(read, readers);
+    StreamTeam team{readers, 1, StartStreamGrowth(plan.firstStreams, plan.mostStreams), Clock::now(), 0, false};
+    if (plan.mostStreams > 0) {
+        LetStreamsTake(team, static_cast<std::size_t>(team.growth.streams));
+        readers[0].team = team.growth.settled ? nullptr : &team;
+    }
     TakeChunksUntilNoneIsLeft(&readers[0]);
-    JoinReaders(readers, team.started);
+    JoinReaders(readers, 0, plan.mostStreams > 0 ? team.started : 0);
+    JoinReaders(readers, static_cast<std::size_t>(plan.mostStreams), cacheEnd);
     // The chunks may be shown still: their memory stays.
     if (read.notByPosition) {
         read.progress.chunksInUse.store(0, std::memory_order_release);
@@ -270,82 +309,20 @@ bool ReadOnThreads(SharedRead& read, const InputFileView& file, int threads, Tal
 
 } // namespace
 
-std::size_t BlockBytesFor(int threads)
-{
-    std::size_t share = AllBlocksBytes / static_cast<std::size_t>(threads);
-    share -= share % SmallestBlockBytes;
-    return share < SmallestBlockBytes ? SmallestBlockBytes : share > TallyBlockBytes ? TallyBlockBytes : share;
-}
-
-ChunkPlan PlanChunks(std::int64_t size)
-{
-    std::int64_t chunkBytes = size / MaximumChunks + (size % MaximumChunks != 0);
-    std::int64_t block = static_cast<std::int64_t>(SmallestBlockBytes);
-    chunkBytes = (chunkBytes / block + (chunkBytes % block != 0)) * block;
-    if (chunkBytes < SmallestChunkBytes)
-        chunkBytes = SmallestChunkBytes;
-    std::int64_t chunks = size / chunkBytes + (size % chunkBytes != 0);
-    return {chunkBytes, chunks < 1 ? 1 : chunks};
-}
-
-ChunkSpan SpanOfChunk(const ChunkPlan& plan, std::int64_t size, std::int64_t chunk)
-{
-    // Below the size, so that neither sum nor product can overflow.
-    std::int64_t offset = chunk * plan.chunkBytes;
-    return {offset, size - offset <= plan.chunkBytes ? size : offset + plan.chunkBytes};
-}
-
-int ThreadCount(std::int64_t size, int cpus, bool cached)
-{
-    if (cpus <= 1 && cached)
-        return 1;
-    std::int64_t threads = size / BytesPerThread;
-    if (threads > std::int64_t{ThreadsPerCpu} * cpus)
-        threads = std::int64_t{ThreadsPerCpu} * cpus;
-    if (threads > MaximumThreads)
-        threads = MaximumThreads;
-    return threads < 1 ? 1 : static_cast<int>(threads);
-}
-
-int StreamCount(std::int64_t size)
-{
-    std::int64_t streams = size / BytesPerThread;
-    return streams < 1 ? 1 : streams > MostStreams ? MostStreams : static_cast<int>(streams);
-}
-
-// A file too small for a second thread on any number of CPUs asks neither
-// the CPUs (a container's quota takes some files to read) nor the page
-// cache.
-ReadingPlan PlanReading(const InputFileView& file, std::int64_t size)
-{
-    if (ThreadCount(size, MaximumThreads, false) == 1)
-        return {1, false, false};
-    // Mostly in the page cache, as where another program read part of it,
-    // the file is read as if all of it were.
-    int cached = CachedSamples(file, size);
-    if (2 * cached < CacheSamples) {
-        bool spinning = IsOnSpinningDisk(file);
-        return {spinning ? 1 : StreamCount(size), false, spinning};
-    }
-    int cpus = UsableCpuCount();
-    return {ThreadCount(size, cpus, cpus <= 1 && cached == CacheSamples), true, false};
-}
-
-bool TallyInChunks(const InputFileView& file, std::int64_t size, ReadingPlan plan, CountingFunction countLetters,
+bool TallyInChunks(const InputFileView& file, const ReadingPlan& plan, CountingFunction countLetters,
                    TallyProgress& progress, TallyOutcome& outcome)
 {
-    ChunkPlan chunks = PlanChunks(size);
-    int most = plan.cached ? MaximumThreads : MostStreams;
-    int threads = plan.threads < most ? plan.threads : most;
-    if (threads > chunks.chunks)
-        threads = static_cast<int>(chunks.chunks);
-    if (threads < 1)
-        threads = 1;
-    progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(chunks.chunks));
+    progress.chunks = OwnedArray<CountedStretch>(static_cast<std::size_t>(plan.chunks.chunks));
     if (!progress.chunks.Allocated())
         return false;
-    std::int64_t runChunks = plan.cached || RunBytes < chunks.chunkBytes ? 1 : RunBytes / chunks.chunkBytes;
-    SharedRead read{size,     chunks, runChunks,       !plan.cached, countLetters, BlockBytesFor(threads),
-                    progress, {0},    {chunks.chunks}, {false},      threads,      {1}};
-    return ReadOnThreads(read, file, threads, outcome);
+    SharedRead read{plan,
+                    plan.cached,
+                    countLetters,
+                    progress,
+                    {false, plan.runChunks, plan.mostStreams, {0}, {1}},
+                    {true, 1, plan.cacheReaders, {0}, {0}},
+                    {plan.chunks.chunks},
+                    {false},
+                    {0}};
+    return ReadOnThreads(read, file, outcome);
 }

@@ -11,11 +11,12 @@ bool ClearlyFaster(std::int64_t rate, std::int64_t before)
 
 } // namespace
 
-StreamGrowth StartStreamGrowth(int most)
+StreamGrowth StartStreamGrowth(int first, int most)
 {
     if (most < 1)
         most = 1;
-    int first = most < FirstStreams ? most : FirstStreams;
+    if (first < 1 || first > most)
+        first = most;
     return {first, first, most, 0, most == first};
 }
 

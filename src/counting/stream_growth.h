@@ -4,17 +4,12 @@
 // reads long runs of the file through a handle of its own, so that the
 // system's read-ahead follows each; a disk's best number of streams is not
 // known beforehand (a few may take all it gives, or a dozen may each wait
-// on it), so the plan measures it: it starts with a few streams and
-// doubles them while each doubling brings more bytes in an interval than
+// on it), so the reading measures it: it starts with the streams that the
+// plan gives and doubles them while each doubling brings more bytes in an interval than
 // the streams before it did, and goes back to those where it brings no
 // more.
 
 #include <cstdint>
-
-// The streams at the start, where there may be as many: one stream alone
-// left a disk whose reads each wait idle for the intervals that the
-// doublings up from it took.
-constexpr int FirstStreams = 4;
 
 // An interval is at least this long, so that a rate is more than the
 // latency of a read or two. After the streams change, one interval goes
@@ -34,7 +29,7 @@ struct StreamGrowth {
     bool settled;
 };
 
-StreamGrowth StartStreamGrowth(int most);
+StreamGrowth StartStreamGrowth(int first, int most);
 // After an interval of the microseconds given that brought bytes at
 // growth.streams streams: the streams for the next interval, or settled.
 void NoteStreamInterval(StreamGrowth& growth, std::int64_t bytes, std::int64_t microseconds);

@@ -5,6 +5,7 @@
 #include "chunks.h"
 #include "platform/memory.h"
 #include "progress.h"
+#include "reading_facts.h"
 
 namespace {
 
@@ -24,28 +25,27 @@ Pages LargestBlock(std::size_t& bytes)
 // The size of the file, where it is known, goes into the progress first.
 TallyOutcome TallyOnThreadsItAsks(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress)
 {
-    std::int64_t size = RegularFileSize(file);
-    progress.size.store(size, std::memory_order_relaxed);
-    ReadingPlan plan = size > 0 ? PlanReading(file, size) : ReadingPlan{1, false, false};
-    return TallyOnThreads(file, size, plan, countLetters, progress);
+    ReadingFacts facts = GatherReadingFacts(file);
+    progress.size.store(facts.size, std::memory_order_relaxed);
+    return TallyAsPlanned(file, PlanReading(facts), countLetters, progress);
 }
 
 } // namespace
 
-TallyOutcome TallyOnThreads(const InputFileView& file, std::int64_t size, ReadingPlan plan,
-                            CountingFunction countLetters, TallyProgress& progress)
+TallyOutcome TallyAsPlanned(const InputFileView& file, const ReadingPlan& plan, CountingFunction countLetters,
+                            TallyProgress& progress)
 {
     // Where the chunks add nothing, positioned reads moved nothing either:
     // reading in turn starts where the file stood.
     TallyOutcome outcome;
-    if (plan.threads > 1 && TallyInChunks(file, size, plan, countLetters, progress, outcome))
+    if (!plan.inTurn && TallyInChunks(file, plan, countLetters, progress, outcome))
         return outcome;
-    return TallyInTurn(file, countLetters, progress, plan.spinning ? SpinningDiskBlockBytes : TallyBlockBytes);
+    return TallyInTurn(file, countLetters, progress);
 }
 
-TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress,
-                         std::size_t blockBytes)
+TallyOutcome TallyInTurn(const InputFileView& file, CountingFunction countLetters, TallyProgress& progress)
 {
+    std::size_t blockBytes = TallyBlockBytes;
     Pages block = LargestBlock(blockBytes);
     if (!block)
         return TallyOutcome::OutOfMemory;

@@ -9,10 +9,12 @@
 namespace {
 
 // The bytes each interval of 10 ms brings, in turn, and the streams after
-// each: a few at the start, doubling while a doubling brings more by a
-// sixteenth, back to the streams before where it does not.
+// each: those asked for at the start, as far as there may be so many,
+// doubling while a doubling brings more by a sixteenth, back to the streams
+// before where it does not.
 struct GrowthCase : NamedCase {
     int most;
+    int asked;
     int first;
     std::vector<std::int64_t> bytes;
     std::vector<int> streams;
@@ -24,7 +26,7 @@ class StreamGrowthTest : public testing::TestWithParam<GrowthCase> {};
 TEST_P(StreamGrowthTest, DoublesWhileADoublingPays)
 {
     const GrowthCase& c = GetParam();
-    StreamGrowth growth = StartStreamGrowth(c.most);
+    StreamGrowth growth = StartStreamGrowth(c.asked, c.most);
     EXPECT_EQ(growth.streams, c.first);
     for (std::size_t interval = 0; interval < c.bytes.size(); ++interval) {
         NoteStreamInterval(growth, c.bytes[interval], 10000);
@@ -34,18 +36,21 @@ TEST_P(StreamGrowthTest, DoublesWhileADoublingPays)
 }
 
 const GrowthCase growths[] = {
-    {{"OneThread"}, 1, 1, {100, 1000}, {1, 1}, true},
-    {{"FewerThanTheFirst"}, 3, 3, {100, 1000}, {3, 3}, true},
-    {{"AsManyAsTheFirst"}, 4, 4, {100}, {4}, true},
-    {{"EachDoublingPays"}, 16, 4, {100, 200, 400}, {8, 16, 16}, true},
-    {{"StillMeasuringAtTheMost"}, 16, 4, {100, 200}, {8, 16}, false},
-    {{"TheFirstDoublingBringsNothing"}, 16, 4, {100, 100}, {8, 4}, true},
-    {{"TheSecondBringsLess"}, 16, 4, {100, 200, 150, 1000}, {8, 16, 8, 8}, true},
-    {{"TheMostIsNoPowerOfTwo"}, 12, 4, {1000, 2000, 4000, 3000}, {8, 12, 12, 12}, true},
-    {{"SlowerAtTheMost"}, 12, 4, {1000, 2000, 1000}, {8, 12, 8}, true},
-    {{"JustOverASixteenthMore"}, 16, 4, {16000000, 17000100}, {8, 16}, false},
-    {{"JustASixteenthMore"}, 16, 4, {16000000, 17000000}, {8, 4}, true},
-    {{"NothingInTheFirstInterval"}, 16, 4, {0, 100, 100}, {8, 16, 8}, true},
+    {{"OneThread"}, 1, 4, 1, {100, 1000}, {1, 1}, true},
+    {{"FewerThanTheFirst"}, 3, 4, 3, {100, 1000}, {3, 3}, true},
+    {{"AsManyAsTheFirst"}, 4, 4, 4, {100}, {4}, true},
+    {{"EachDoublingPays"}, 16, 4, 4, {100, 200, 400}, {8, 16, 16}, true},
+    {{"StillMeasuringAtTheMost"}, 16, 4, 4, {100, 200}, {8, 16}, false},
+    {{"TheFirstDoublingBringsNothing"}, 16, 4, 4, {100, 100}, {8, 4}, true},
+    {{"TheSecondBringsLess"}, 16, 4, 4, {100, 200, 150, 1000}, {8, 16, 8, 8}, true},
+    {{"TheMostIsNoPowerOfTwo"}, 12, 4, 4, {1000, 2000, 4000, 3000}, {8, 12, 12, 12}, true},
+    {{"SlowerAtTheMost"}, 12, 4, 4, {1000, 2000, 1000}, {8, 12, 8}, true},
+    {{"JustOverASixteenthMore"}, 16, 4, 4, {16000000, 17000100}, {8, 16}, false},
+    {{"JustASixteenthMore"}, 16, 4, 4, {16000000, 17000000}, {8, 4}, true},
+    {{"NothingInTheFirstInterval"}, 16, 4, 4, {0, 100, 100}, {8, 16, 8}, true},
+    {{"FromOneStream"}, 16, 1, 1, {100, 200, 200}, {2, 4, 2}, true},
+    {{"OneStreamReadsBest"}, 16, 1, 1, {100, 90}, {2, 1}, true},
+    {{"MoreAskedThanThereMayBe"}, 2, 4, 2, {100}, {2}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Growths, StreamGrowthTest, testing::ValuesIn(growths), CaseName<GrowthCase>);
@@ -53,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Growths, StreamGrowthTest, testing::ValuesIn(growths), 
 // An interval's rate is its bytes over its time, however long it lasted.
 TEST(StreamGrowthTest, ComparesRatesOfIntervalsOfAnyLength)
 {
-    StreamGrowth growth = StartStreamGrowth(16);
+    StreamGrowth growth = StartStreamGrowth(4, 16);
     NoteStreamInterval(growth, 1000, 5000);
     NoteStreamInterval(growth, 1900, 10000);
     EXPECT_EQ(growth.streams, 4);

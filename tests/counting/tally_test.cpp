@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "base/sizes.h"
-#include "blocks.h"
-#include "chunks.h"
 #include "fixtures.h"
 #include "kernels/kernels.h"
-#include "stream_growth.h"
+#include "reading_plan.h"
 #include "tally_parts.h"
 
 namespace {
@@ -34,13 +32,35 @@ TallyOutcome CountInTurn(const InputFileView& file, CountingFunction countLetter
     return outcome;
 }
 
-TallyOutcome CountOnThreads(const InputFileView& file, std::int64_t size, ReadingPlan plan,
-                            CountingFunction countLetters, LetterCounts& Counter)
+TallyOutcome CountAsPlanned(const InputFileView& file, const ReadingPlan& plan, CountingFunction countLetters,
+                            LetterCounts& Counter)
 {
     TallyProgress progress;
-    TallyOutcome outcome = TallyOnThreads(file, size, plan, countLetters, progress);
+    TallyOutcome outcome = TallyAsPlanned(file, plan, countLetters, progress);
     SumCountsSoFar(progress, Counter);
     return outcome;
+}
+
+// Which chunks of a plan made by hand are in the page cache.
+enum class Cached { All, None, EveryOther };
+
+// A plan of reading size bytes in chunks, whatever a plan of this machine
+// would make of them: readers of the page cache, streams of the others,
+// their first streams at the start and all of them at most.
+ReadingPlan ChunksPlan(std::size_t size, Cached cached, int readers, int firstStreams = 1)
+{
+    ReadingPlan plan{};
+    plan.size = static_cast<std::int64_t>(size);
+    plan.chunks = PlanChunks(plan.size);
+    for (std::int64_t chunk = 0; chunk < plan.chunks.chunks; ++chunk)
+        if (cached == Cached::All || (cached == Cached::EveryOther && chunk % 2 == 0))
+            MarkChunkCached(plan.cached, chunk);
+    plan.cacheReaders = cached == Cached::None ? 0 : readers;
+    plan.mostStreams = cached == Cached::All ? 0 : readers;
+    plan.firstStreams = plan.mostStreams < firstStreams ? plan.mostStreams : firstStreams;
+    plan.runChunks = 2;
+    plan.blockBytes = readers > MostStreams ? SmallestBlockBytes : TallyBlockBytes;
+    return plan;
 }
 
 struct TallyCase : NamedCase {
@@ -237,16 +257,21 @@ TEST_P(ChunkTest, CountsWhatReadingInTurnCounts)
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
     ASSERT_EQ(CountInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
-    // Read as from the page cache, every thread at once; as streams; and in
-    // turn in large blocks, as from a spinning disk.
-    const ReadingPlan plans[] = {{chunk.threads, true, false}, {chunk.threads, false, false}, {1, false, true}};
-    for (const ReadingPlan& plan : plans) {
+    // Read as from the page cache, every reader at once; as streams, from
+    // one and from a few; half of each.
+    const struct {
+        Cached cached;
+        int firstStreams;
+    } plans[] = {{Cached::All, 1}, {Cached::None, 1}, {Cached::None, 4}, {Cached::EveryOther, 1}};
+    for (const auto& way : plans) {
         ASSERT_EQ(lseek(static_cast<int>(file.view.handle), 0, SEEK_SET), 0);
+        ReadingPlan plan = ChunksPlan(chunk.statedSize, way.cached, chunk.threads, way.firstStreams);
         LetterCounts inChunks = {};
-        TallyOutcome result = CountOnThreads(file.view, static_cast<std::int64_t>(chunk.statedSize), plan,
-                                             FastestKernel().count, inChunks);
-        ASSERT_EQ(result, TallyOutcome::Counted) << "cached " << plan.cached << ", spinning " << plan.spinning;
-        EXPECT_TRUE(SameCounts(inChunks, inTurn)) << "cached " << plan.cached << ", spinning " << plan.spinning;
+        TallyOutcome result = CountAsPlanned(file.view, plan, FastestKernel().count, inChunks);
+        std::string named = "cached " + std::to_string(static_cast<int>(way.cached)) + ", first streams " +
+                            std::to_string(way.firstStreams);
+        ASSERT_EQ(result, TallyOutcome::Counted) << named;
+        EXPECT_TRUE(SameCounts(inChunks, inTurn)) << named;
     }
 }
 
@@ -272,7 +297,6 @@ const ChunkCase chunkCases[] = {
     {{"MoreThreadsThanChunks"}, Odd, {}, 64, Odd},
     {{"MoreThreadsThanBytes"}, 10, {}, 64, 10},
     {{"MoreThreadsThanBytesWithEnd"}, 10, {6}, 64, 10},
-    {{"TooManyThreadsAsked"}, 1000, {}, 1000, 1000},
     {{"ShrankAfterItWasMeasured"}, Odd, {}, 5, 2 * Odd},
     {{"GrewAfterItWasMeasured"}, Odd, {Odd - 100}, 5, Odd / 3},
 };
@@ -292,8 +316,7 @@ TEST(ChunkTest, ReadsInTurnWhatCannotBeReadByPosition)
     writer.Start(ends[1], bytes);
     InputFile file = OwnedInputFile({ends[0], 0});
     LetterCounts Counter = {};
-    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {4, true, false},
-                             FastestKernel().count, Counter),
+    EXPECT_EQ(CountAsPlanned(file.view, ChunksPlan(bytes.size(), Cached::All, 4), FastestKernel().count, Counter),
               TallyOutcome::Counted);
     EXPECT_TRUE(SameCounts(Counter, expected));
 }
@@ -320,9 +343,9 @@ TEST(BlockTest, StartsOnAPageBoundaryInTurnAndInChunks)
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {}, inChunks = {};
     EXPECT_EQ(CountInTurn(file.view, CountNotingAlignment, inTurn), TallyOutcome::Counted);
-    EXPECT_EQ(CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {4, true, false}, CountNotingAlignment,
-                             inChunks),
-              TallyOutcome::Counted);
+    EXPECT_EQ(
+        CountAsPlanned(file.view, ChunksPlan(bytes.size(), Cached::EveryOther, 4), CountNotingAlignment, inChunks),
+        TallyOutcome::Counted);
     EXPECT_GT(blocksCounted, 2 * static_cast<int>(Odd / TallyBlockBytes));
     EXPECT_EQ(blocksOffPage, 0) << "of " << blocksCounted << " blocks";
 }
@@ -357,7 +380,7 @@ TEST_P(ReadFailureTest, FailsOnlyBeforeTheFirstEnd)
     }
     LetterCounts Counter = {};
     TallyOutcome result =
-        CountOnThreads(file.view, static_cast<std::int64_t>(mapped), {4, true, false}, FastestKernel().count, Counter);
+        CountAsPlanned(file.view, ChunksPlan(mapped, Cached::EveryOther, 4), FastestKernel().count, Counter);
     munmap(memory, failure.readable);
     ASSERT_EQ(result, failure.result);
     if (result == TallyOutcome::Counted) {
@@ -375,52 +398,6 @@ const FailureCase failures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest, testing::ValuesIn(failures), CaseName<FailureCase>);
-
-// The chunks cover the file exactly, in order, up to the largest size a
-// file system allows.
-TEST(PlanChunksTest, CoversTheFileExactlyInOrder)
-{
-    for (std::int64_t size :
-         {std::int64_t{1}, SmallestChunkBytes - 1, SmallestChunkBytes, SmallestChunkBytes + 1, std::int64_t{5_GiB},
-          MaximumChunks * SmallestChunkBytes + 1, std::int64_t{1} << 62, INT64_MAX}) {
-        ChunkPlan plan = PlanChunks(size);
-        ASSERT_LE(plan.chunks, MaximumChunks) << size;
-        ASSERT_GE(plan.chunkBytes, SmallestChunkBytes) << size;
-        std::int64_t covered = 0;
-        for (std::int64_t chunk = 0; chunk < plan.chunks; ++chunk) {
-            ChunkSpan span = SpanOfChunk(plan, size, chunk);
-            ASSERT_EQ(span.offset, covered) << size << " bytes, chunk " << chunk;
-            ASSERT_GT(span.end, span.offset) << size << " bytes, chunk " << chunk;
-            covered = span.end;
-        }
-        EXPECT_EQ(covered, size);
-    }
-}
-
-// Two threads a CPU, but for data in the page cache on one CPU, which the
-// count's own thread reads alone.
-TEST(ThreadCountTest, GivesEachThreadEnoughToPayAndTwoThreadsACpu)
-{
-    const struct {
-        std::int64_t size;
-        int cpus;
-        int threads;
-        bool cached = false;
-    } cases[] = {
-        {0, 8, 1},
-        {2 * BytesPerThread - 1, 8, 1},
-        {2 * BytesPerThread, 8, 2},
-        {5 * BytesPerThread, 2, 4},
-        {100 * BytesPerThread, 8, 16},
-        {100 * BytesPerThread, 1, 2},
-        {100 * BytesPerThread, 1, 1, true},
-        {100 * BytesPerThread, 2, 4, true},
-        {std::int64_t{1} << 50, 1000, MaximumThreads},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ThreadCount(c.size, c.cpus, c.cached), c.threads)
-            << c.size << " bytes, " << c.cpus << " CPUs" << (c.cached ? ", cached" : "");
-}
 
 TEST(ThreadedTallyTest, CountsAFileLargeEnoughForThreads)
 {
@@ -454,6 +431,7 @@ std::size_t CountWaiting(const unsigned char* bytes, std::size_t length, LetterC
     return FastestKernel().count(bytes, length, counts);
 }
 
+// From one stream, as on a disk that spins, and from a few.
 TEST(StreamsTest, CountExactlyAsTheyGrow)
 {
     std::vector<unsigned char> bytes = MixedBytesEndingAt(24 * Chunk + 5, 23, {20 * Chunk + 7});
@@ -462,32 +440,13 @@ TEST(StreamsTest, CountExactlyAsTheyGrow)
     ASSERT_TRUE(OpenInputFile(path.c_str(), file));
     LetterCounts inTurn = {};
     ASSERT_EQ(CountInTurn(file.view, CountLettersPortable, inTurn), TallyOutcome::Counted);
-    LetterCounts inStreams = {};
-    ASSERT_EQ(
-        CountOnThreads(file.view, static_cast<std::int64_t>(bytes.size()), {8, false, false}, CountWaiting, inStreams),
-        TallyOutcome::Counted);
-    EXPECT_TRUE(SameCounts(inStreams, inTurn));
-    EXPECT_GT(countingThreads.size(), static_cast<std::size_t>(FirstStreams));
-}
-
-// A stream for each 4 MiB of the file, 16 at most, whatever the CPUs.
-TEST(StreamCountTest, GivesAStreamForEach4MiBUpTo16)
-{
-    const struct {
-        std::int64_t size;
-        int streams;
-    } cases[] = {{8_MiB, 2}, {40_MiB - 1, 9}, {40_MiB, 10}, {64_MiB, 16}, {std::int64_t{1} << 40, 16}};
-    for (const auto& c : cases)
-        EXPECT_EQ(StreamCount(c.size), c.streams) << c.size << " bytes";
-}
-
-TEST(BlockBytesForTest, GivesWholeMultiplesOf64KiBWithinTheLimits)
-{
-    for (int threads = 1; threads <= MaximumThreads; ++threads) {
-        std::size_t block = BlockBytesFor(threads);
-        EXPECT_EQ(block % SmallestBlockBytes, 0u) << threads << " threads";
-        EXPECT_LE(block, TallyBlockBytes) << threads << " threads";
-        EXPECT_LE(block * static_cast<std::size_t>(threads), AllBlocksBytes) << threads << " threads";
+    for (int first : {1, 4}) {
+        countingThreads.clear();
+        LetterCounts inStreams = {};
+        ASSERT_EQ(CountAsPlanned(file.view, ChunksPlan(bytes.size(), Cached::None, 8, first), CountWaiting, inStreams),
+                  TallyOutcome::Counted);
+        EXPECT_TRUE(SameCounts(inStreams, inTurn)) << first << " first";
+        EXPECT_GT(countingThreads.size(), static_cast<std::size_t>(first)) << first << " first";
     }
 }
 

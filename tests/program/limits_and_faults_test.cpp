@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -327,9 +328,9 @@ TEST_F(ReadShimTest, ReadsInTheLeastBlockWhereOnlyItCanBeHad)
 }
 
 // In the page cache, a file is read by a thread for each CPU or two, and on
-// one CPU by the count's own thread in turn. Out of it, on a disk that
-// spins, one stream reads it in turn; elsewhere a few streams start, each
-// through a handle of its own, and grow while more read faster, as they do
+// one CPU by the count's own thread in turn. Out of it, streams read it,
+// each through a handle of its own: one at the start where the disk says
+// it spins, a few elsewhere, and more while more read faster, as they do
 // where each read waits (the shim's delay), on any number of CPUs, up to
 // one for each 4 MiB of the file.
 TEST_F(ReadShimTest, StartsTheThreadsThatPay)
@@ -344,14 +345,17 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
     };
     const std::string Uncached = "LETTERCHART_FAULT_UNCACHED=1", Delayed = "LETTERCHART_FAULT_DELAY=1";
     const std::vector<std::string> Streams = {Uncached, "LETTERCHART_FAULT_DISK=0", Delayed};
+    const std::vector<std::string> SpinningStreams = {Uncached, "LETTERCHART_FAULT_DISK=1", Delayed};
     const std::size_t Four = CachedThreadsOnFour();
-    const std::size_t Grown = 5, Most = 10;
+    // A doubling from four, or two from one; one stream for each 4 MiB.
+    const std::size_t Grown = 5, GrownFromOne = 3, Most = 10;
     const ThreadsCase cases[] = {
         {"cached, 1 CPU", {}, 1, 1, 1, false},
         {"cached, 4 CPUs", {}, 4, Four, Four, Four > 1},
-        {"spinning disk", {Uncached, "LETTERCHART_FAULT_DISK=1", Delayed}, 4, 1, 1, false},
         {"streams, 1 CPU", Streams, 1, Grown, Most, true},
         {"streams, 4 CPUs", Streams, 4, Grown, Most, true},
+        {"streams of a spinning disk, 1 CPU", SpinningStreams, 1, GrownFromOne, Most, true},
+        {"streams of a spinning disk, 4 CPUs", SpinningStreams, 4, GrownFromOne, Most, true},
     };
     std::string path = WriteFixture("threads", std::string(40_MiB, 'e'));
     for (const ThreadsCase& threads : cases) {
@@ -367,24 +371,26 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
 }
 
 // A fault in the file's data leaves the system's answers alone: a file on a
-// disk that spins, failing at its first byte, is read in turn.
+// disk that spins, failing at its first byte, is read by one stream, where
+// a disk that does not spin starts a few.
 TEST_F(ReadShimTest, AsksTheDiskWhateverFailsInTheFile)
 {
     std::string path = WriteFixture("failing_at_once", std::string(40_MiB, 'e'));
-    std::vector<LoggedCall> log =
-        LoggedCalls(path, 4, {"LETTERCHART_FAULT_UNCACHED=1", "LETTERCHART_FAULT_DISK=1", FaultAt(0)}, 1);
-    EXPECT_TRUE(CallsNamed(log, "thread").size() <= 1 && CallsNamed(log, "pread").empty())
-        << CallsNamed(log, "thread").size() << " threads, " << CallsNamed(log, "pread").size() << " positioned reads";
+    for (const char* spins : {"1", "0"}) {
+        std::vector<LoggedCall> log = LoggedCalls(
+            path, 4, {"LETTERCHART_FAULT_UNCACHED=1", std::string("LETTERCHART_FAULT_DISK=") + spins, FaultAt(0)}, 1);
+        std::size_t expected = spins[0] == '1' ? 1 : 4;
+        EXPECT_EQ(CallsNamed(log, "thread").size(), expected) << "spinning " << spins;
+    }
 }
 
-// A file half in the page cache, in stripes, as where another program read
-// part of it, is read as a file all in it, every thread at once, also from a
-// spinning disk; one with less of it there is read as from the disk.
-TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
+// A file partly in the page cache, in stripes, as where another program
+// read part of it: the stripes there are read by the page cache's readers,
+// two a CPU, the others by streams, and no reader reads both kinds; read
+// again, all of it is in the page cache.
+TEST_F(ReadShimTest, ReadsTheCachedStripesAtOnceAndTheOthersAsStreams)
 {
     constexpr std::size_t Stripe = 4_MiB, Stripes = 10;
-    if (CpusHeldTo(4) < 2)
-        GTEST_SKIP() << "one CPU reads a file that is not all in the page cache on two threads either way";
     const std::size_t Four = CachedThreadsOnFour();
     std::string path = WriteFixture("striped", std::string(Stripes * Stripe, 'e'));
     for (std::size_t keptOf : {2, 4}) {
@@ -394,15 +400,28 @@ TEST_F(ReadShimTest, ReadsAFileMostlyInThePageCacheAsCached)
         for (std::size_t stripe = 0; stripe < Stripes; ++stripe)
             if (stripe % keptOf != 0)
                 posix_fadvise(descriptor, static_cast<off_t>(stripe * Stripe), Stripe, POSIX_FADV_DONTNEED);
-        bool dropped = !PageIsCached(descriptor, Stripe);
+        bool gone = !PageIsCached(descriptor, Stripe);
         close(descriptor);
-        if (!dropped)
+        if (!gone)
             GTEST_SKIP() << "this file system keeps the file's pages, or does not tell where they are";
-        std::vector<LoggedCall> log = LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"});
-        bool asCached = keptOf == 2;
-        EXPECT_EQ(CallsNamed(log, "thread").size(), asCached ? Four : 1u) << "1 stripe kept of " << keptOf;
-        EXPECT_EQ(CallsNamed(log, "pread").empty(), !asCached) << "1 stripe kept of " << keptOf;
-        // Read again: all of it is in the page cache now.
+        std::map<std::string, std::set<bool>> kindsOfThread;
+        std::set<std::string> cacheReaders, streams;
+        for (const LoggedCall& read : CallsNamed(LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}), "pread")) {
+            // The last chunk's reader asks once more at the end, for a file
+            // that grew.
+            if (static_cast<std::size_t>(read.offset) >= Stripes * Stripe)
+                continue;
+            bool kept = static_cast<std::size_t>(read.offset) / Stripe % keptOf == 0;
+            kindsOfThread[read.thread].insert(kept);
+            (kept ? cacheReaders : streams).insert(read.thread);
+        }
+        for (const auto& thread : kindsOfThread)
+            EXPECT_EQ(thread.second.size(), 1u) << "thread " << thread.first << ", 1 stripe kept of " << keptOf;
+        EXPECT_GE(cacheReaders.size(), 1u) << "1 stripe kept of " << keptOf;
+        EXPECT_LE(cacheReaders.size(), Four) << "1 stripe kept of " << keptOf;
+        EXPECT_GE(streams.size(), 1u) << "1 stripe kept of " << keptOf;
+        std::size_t dropped = Stripes - (Stripes + keptOf - 1) / keptOf;
+        EXPECT_LE(streams.size(), dropped * Stripe / 4_MiB) << "1 stripe kept of " << keptOf;
         EXPECT_EQ(CallsNamed(LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}), "thread").size(), Four);
     }
 }

@@ -148,6 +148,40 @@ int CachedSamples(const InputFileView& file, std::int64_t length)
     return cached;
 }
 
+// One mapping for each window of stretches, so that a file larger than the
+// address space has room is asked in parts, and each stretch costs one call.
+void MarkCachedStretches(const InputFileView& file, std::int64_t length, std::int64_t stretchBytes,
+                         std::uint64_t* cached)
+{
+#if defined(__linux__)
+    constexpr std::int64_t WindowBytes = std::int64_t{256} << 20;
+    long pageBytes = sysconf(_SC_PAGESIZE);
+    std::int64_t window = WindowBytes / stretchBytes > 0 ? WindowBytes / stretchBytes * stretchBytes : stretchBytes;
+    for (std::int64_t offset = 0; pageBytes > 0 && offset < length; offset += window) {
+        std::int64_t end = length - offset < window ? length : offset + window;
+        off_t start = static_cast<off_t>(file.start + offset);
+        off_t mapStart = start - start % pageBytes;
+        std::size_t mapped = static_cast<std::size_t>(start - mapStart + (end - offset));
+        void* map = mmap(nullptr, mapped, PROT_READ, MAP_SHARED, Descriptor(file), mapStart);
+        if (map == MAP_FAILED)
+            return;
+        for (std::int64_t at = offset; at < end; at += stretchBytes) {
+            std::int64_t middle =
+                start - mapStart + (at - offset) + ((end - at < stretchBytes ? end - at : stretchBytes) / 2);
+            unsigned char resident = 0;
+            std::int64_t stretch = at / stretchBytes;
+            if (mincore(static_cast<unsigned char*>(map) + (middle - middle % pageBytes),
+                        static_cast<std::size_t>(pageBytes), &resident) == 0 &&
+                (resident & 1) != 0)
+                cached[stretch / 64] |= std::uint64_t{1} << (stretch % 64);
+        }
+        munmap(map, mapped);
+    }
+#else
+    (void)file, (void)length, (void)stretchBytes, (void)cached;
+#endif
+}
+
 // A descriptor that polls ready and still answers EAGAIN would keep a wait
 // for it spinning: one wait a read.
 BytesRead ReadInputFile(const InputFileView& file, unsigned char* buffer, std::size_t length, std::int64_t offset)

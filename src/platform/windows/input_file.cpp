@@ -118,6 +118,12 @@ int CachedSamples(const InputFileView&, std::int64_t)
     return CacheSamples;
 }
 
+void MarkCachedStretches(const InputFileView&, std::int64_t length, std::int64_t stretchBytes, std::uint64_t* cached)
+{
+    for (std::int64_t stretch = 0; stretch * stretchBytes < length; ++stretch)
+        cached[stretch / 64] |= std::uint64_t{1} << (stretch % 64);
+}
+
 InputFile InputFileOfItsOwn(const InputFileView& file)
 {
     return InputFileForThread(file);

@@ -95,6 +95,11 @@ std::int64_t RegularFileSize(const InputFileView& file);
 // all were.
 constexpr int CacheSamples = 16;
 int CachedSamples(const InputFileView& file, std::int64_t length);
+// Marks, in bit k % 64 of cached[k / 64], each stretch k of stretchBytes
+// of the file's first length bytes whose middle page is in the page cache,
+// as CachedSamples tells of its samples.
+void MarkCachedStretches(const InputFileView& file, std::int64_t length, std::int64_t stretchBytes,
+                         std::uint64_t* cached);
 // Reads up to length bytes from offset, counted from where reading began,
 // or, where offset is negative, from where the last such read ended: Read,
 // Failed or NotByPosition.
