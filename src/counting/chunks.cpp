@@ -288,7 +288,8 @@ bool ReadOnThreads(SharedRead& read, const InputFileView& file, TallyOutcome& ou
         return GiveUpBeforeReading(read.progress);
     read.progress.chunksInUse.store(plan.chunks.chunks, std::memory_order_release);
     std::size_t cacheEnd = StartCacheReaders(read, readers);
-    StreamTeam team{readers, 1, StartStreamGrowth(plan.firstStreams, plan.mostStreams), Clock::now(), 0, false};
+    StreamTeam team{readers,      1, StartStreamGrowth(plan.firstStreams, plan.mostStreams, plan.sureStreams),
+                    Clock::now(), 0, false};
     if (plan.mostStreams > 0) {
         LetStreamsTake(team, static_cast<std::size_t>(team.growth.streams));
         readers[0].team = team.growth.settled ? nullptr : &team;

@@ -50,6 +50,7 @@ void PlanReaders(const ReadingFacts& facts, ReadingPlan& plan)
         plan.mostStreams = ReadersFor(onDisk, chunkBytes, Least(MostStreams, onDisk));
     int first = facts.diskSpins ? FirstStreamsOnASpinningDisk : FirstStreams;
     plan.firstStreams = plan.mostStreams < first ? plan.mostStreams : first;
+    plan.sureStreams = plan.mostStreams < FirstStreams ? plan.mostStreams : FirstStreams;
     int cpus = facts.usableCpus < 1 ? 1 : facts.usableCpus;
     std::int64_t perCpus = cpus == 1 ? 1 : std::int64_t{ThreadsPerCpu} * cpus;
     if (inCache > 0)

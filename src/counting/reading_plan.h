@@ -37,7 +37,8 @@ constexpr int MostStreams = static_cast<int>(AllBlocksBytes / TallyBlockBytes);
 // The streams at the start: one where the disk says it spins, whose head
 // pays for every other stream in seeks; elsewhere a few, since one stream
 // alone left a disk whose reads each wait idle for the intervals that the
-// doublings up from it took. The growth measures the rest.
+// doublings up from it took. The growth measures the rest, and up to
+// FirstStreams keeps a doubling that reads no slower (stream_growth.h).
 constexpr int FirstStreamsOnASpinningDisk = 1;
 constexpr int FirstStreams = 4;
 // A stream takes up to this much of the file at once, so that its reads
@@ -77,7 +78,8 @@ struct ReadingFacts {
 // started at once; streams read the others, firstStreams of them at the
 // start and up to mostStreams as the growth finds they pay, each taking up
 // to runChunks chunks at once. The count's own thread is the first stream,
-// or where there are none, the first reader of the page cache.
+// or where there are none, the first reader of the page cache. Up to
+// sureStreams, a doubling of the streams stands unless it reads slower.
 struct ReadingPlan {
     bool inTurn;
     std::int64_t size;
@@ -86,6 +88,7 @@ struct ReadingPlan {
     int cacheReaders;
     int firstStreams;
     int mostStreams;
+    int sureStreams;
     std::int64_t runChunks;
     std::size_t blockBytes;
 };

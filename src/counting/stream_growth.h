@@ -5,9 +5,13 @@
 // system's read-ahead follows each; a disk's best number of streams is not
 // known beforehand (a few may take all it gives, or a dozen may each wait
 // on it), so the reading measures it: it starts with the streams that the
-// plan gives and doubles them while each doubling brings more bytes in an interval than
-// the streams before it did, and goes back to those where it brings no
-// more.
+// plan gives and doubles them while each doubling brings more bytes in an
+// interval than the streams before it did, and goes back to those where it
+// brings no more. Up to a few streams (sure), a doubling stands unless it
+// brings clearly fewer bytes: from one stream, as on a disk said to spin,
+// the first doubling tells whether seeks cost, and the read-ahead that a
+// stream builds up makes a few streams look no faster than one or two over
+// an interval, though they read the disk faster over the file.
 
 #include <cstdint>
 
@@ -18,18 +22,19 @@
 constexpr std::int64_t StreamIntervalMicroseconds = 2500;
 
 struct StreamGrowth {
-    // The streams reading now, those before the last doubling, and the most
-    // there may be.
+    // The streams reading now, those before the last doubling, the most
+    // there may be, and those up to which a doubling stands unless slower.
     int streams;
     int before;
     int most;
+    int sure;
     // Bytes a millisecond in the last interval; 0 before the first.
     std::int64_t lastRate;
     // Where the plan stops measuring: the streams stay as they are.
     bool settled;
 };
 
-StreamGrowth StartStreamGrowth(int first, int most);
+StreamGrowth StartStreamGrowth(int first, int most, int sure);
 // After an interval of the microseconds given that brought bytes at
 // growth.streams streams: the streams for the next interval, or settled.
 void NoteStreamInterval(StreamGrowth& growth, std::int64_t bytes, std::int64_t microseconds);

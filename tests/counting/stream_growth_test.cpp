@@ -10,8 +10,9 @@ namespace {
 
 // The bytes each interval of 10 ms brings, in turn, and the streams after
 // each: those asked for at the start, as far as there may be so many,
-// doubling while a doubling brings more by a sixteenth, back to the streams
-// before where it does not.
+// doubling while a doubling brings more by a sixteenth (up to four streams,
+// while it brings no less by as much), back to the streams before where it
+// does not.
 struct GrowthCase : NamedCase {
     int most;
     int asked;
@@ -26,7 +27,7 @@ class StreamGrowthTest : public testing::TestWithParam<GrowthCase> {};
 TEST_P(StreamGrowthTest, DoublesWhileADoublingPays)
 {
     const GrowthCase& c = GetParam();
-    StreamGrowth growth = StartStreamGrowth(c.asked, c.most);
+    StreamGrowth growth = StartStreamGrowth(c.asked, c.most, 4);
     EXPECT_EQ(growth.streams, c.first);
     for (std::size_t interval = 0; interval < c.bytes.size(); ++interval) {
         NoteStreamInterval(growth, c.bytes[interval], 10000);
@@ -48,8 +49,10 @@ const GrowthCase growths[] = {
     {{"JustOverASixteenthMore"}, 16, 4, 4, {16000000, 17000100}, {8, 16}, false},
     {{"JustASixteenthMore"}, 16, 4, 4, {16000000, 17000000}, {8, 4}, true},
     {{"NothingInTheFirstInterval"}, 16, 4, 4, {0, 100, 100}, {8, 16, 8}, true},
-    {{"FromOneStream"}, 16, 1, 1, {100, 200, 200}, {2, 4, 2}, true},
-    {{"OneStreamReadsBest"}, 16, 1, 1, {100, 90}, {2, 1}, true},
+    {{"FromOneStream"}, 16, 1, 1, {100, 200, 400, 1000}, {2, 4, 8, 16}, false},
+    {{"SeeksMakeTheFirstDoublingSlower"}, 16, 1, 1, {100000, 90000}, {2, 1}, true},
+    {{"UpToFourADoublingNoSlowerStands"}, 16, 1, 1, {100000, 100000, 96000, 100000}, {2, 4, 8, 4}, true},
+    {{"UpToFourADoublingSlowerGoesBack"}, 16, 1, 1, {100000, 100000, 90000}, {2, 4, 2}, true},
     {{"MoreAskedThanThereMayBe"}, 2, 4, 2, {100}, {2}, true},
 };
 
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Growths, StreamGrowthTest, testing::ValuesIn(growths), 
 // An interval's rate is its bytes over its time, however long it lasted.
 TEST(StreamGrowthTest, ComparesRatesOfIntervalsOfAnyLength)
 {
-    StreamGrowth growth = StartStreamGrowth(4, 16);
+    StreamGrowth growth = StartStreamGrowth(4, 16, 4);
     NoteStreamInterval(growth, 1000, 5000);
     NoteStreamInterval(growth, 1900, 10000);
     EXPECT_EQ(growth.streams, 4);
