@@ -242,6 +242,7 @@ std::size_t StartCacheReaders(SharedRead& read, OwnedArray<ReaderThread>& reader
 {
     std::size_t first = static_cast<std::size_t>(read.plan.mostStreams);
     std::size_t end = first + static_cast<std::size_t>(read.plan.cacheReaders);
+    read.inCache.taking.store(read.plan.cacheReaders, std::memory_order_relaxed);
     std::size_t started = StartReaders(readers, first == 0 ? 1 : first, end);
     read.inCache.taking.store(static_cast<int>(started - first), std::memory_order_relaxed);
     if (started == first && first > 0)

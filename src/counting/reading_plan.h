@@ -37,8 +37,9 @@ constexpr int MostStreams = static_cast<int>(AllBlocksBytes / TallyBlockBytes);
 // The streams at the start: one where the disk says it spins, whose head
 // pays for every other stream in seeks; elsewhere a few, since one stream
 // alone left a disk whose reads each wait idle for the intervals that the
-// doublings up from it took. The growth measures the rest, and up to
-// FirstStreams keeps a doubling that reads no slower (stream_growth.h).
+// doublings up from it took. The growth measures the rest: from one, it
+// goes to FirstStreams at once, and they stay unless they read slower
+// (stream_growth.h).
 constexpr int FirstStreamsOnASpinningDisk = 1;
 constexpr int FirstStreams = 4;
 // A stream takes up to this much of the file at once, so that its reads

@@ -4,7 +4,7 @@ namespace {
 
 // A doubling must bring this much more, by a sixteenth, to stand: less is
 // within what intervals of the same streams differ by. Up to the sure
-// streams, it must not bring less by as much.
+// streams, a step must not bring less by as much.
 bool ClearlyFaster(std::int64_t rate, std::int64_t before)
 {
     return rate > before + before / 16;
@@ -44,5 +44,6 @@ void NoteStreamInterval(StreamGrowth& growth, std::int64_t bytes, std::int64_t m
     }
     growth.before = growth.streams;
     growth.lastRate = rate;
-    growth.streams = growth.streams * 2 < growth.most ? growth.streams * 2 : growth.most;
+    int next = growth.streams * 2 < growth.sure ? growth.sure : growth.streams * 2;
+    growth.streams = next < growth.most ? next : growth.most;
 }

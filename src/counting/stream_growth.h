@@ -7,11 +7,12 @@
 // on it), so the reading measures it: it starts with the streams that the
 // plan gives and doubles them while each doubling brings more bytes in an
 // interval than the streams before it did, and goes back to those where it
-// brings no more. Up to a few streams (sure), a doubling stands unless it
-// brings clearly fewer bytes: from one stream, as on a disk said to spin,
-// the first doubling tells whether seeks cost, and the read-ahead that a
-// stream builds up makes a few streams look no faster than one or two over
-// an interval, though they read the disk faster over the file.
+// brings no more. Below a few streams (sure), the growth goes to them at
+// once, and they stand unless they bring clearly fewer bytes: from one
+// stream, as on a disk said to spin, that first step tells whether seeks
+// cost, and the read-ahead that a stream builds up makes a few streams
+// look no faster than one or two over an interval, though they read the
+// disk faster over the file.
 
 #include <cstdint>
 
@@ -22,8 +23,9 @@
 constexpr std::int64_t StreamIntervalMicroseconds = 2500;
 
 struct StreamGrowth {
-    // The streams reading now, those before the last doubling, the most
-    // there may be, and those up to which a doubling stands unless slower.
+    // The streams reading now, those before the last step, the most there
+    // may be, and those that a step from fewer goes to, standing unless
+    // slower.
     int streams;
     int before;
     int most;

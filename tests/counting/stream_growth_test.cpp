@@ -10,9 +10,9 @@ namespace {
 
 // The bytes each interval of 10 ms brings, in turn, and the streams after
 // each: those asked for at the start, as far as there may be so many,
-// doubling while a doubling brings more by a sixteenth (up to four streams,
-// while it brings no less by as much), back to the streams before where it
-// does not.
+// straight to four from fewer, standing while they bring no less by a
+// sixteenth, then doubling while a doubling brings more by a sixteenth,
+// back to the streams before where it does not.
 struct GrowthCase : NamedCase {
     int most;
     int asked;
@@ -49,10 +49,11 @@ const GrowthCase growths[] = {
     {{"JustOverASixteenthMore"}, 16, 4, 4, {16000000, 17000100}, {8, 16}, false},
     {{"JustASixteenthMore"}, 16, 4, 4, {16000000, 17000000}, {8, 4}, true},
     {{"NothingInTheFirstInterval"}, 16, 4, 4, {0, 100, 100}, {8, 16, 8}, true},
-    {{"FromOneStream"}, 16, 1, 1, {100, 200, 400, 1000}, {2, 4, 8, 16}, false},
-    {{"SeeksMakeTheFirstDoublingSlower"}, 16, 1, 1, {100000, 90000}, {2, 1}, true},
-    {{"UpToFourADoublingNoSlowerStands"}, 16, 1, 1, {100000, 100000, 96000, 100000}, {2, 4, 8, 4}, true},
-    {{"UpToFourADoublingSlowerGoesBack"}, 16, 1, 1, {100000, 100000, 90000}, {2, 4, 2}, true},
+    {{"FromOneStreamStraightToFour"}, 16, 1, 1, {100000, 100000, 200000, 400000}, {4, 8, 16, 16}, true},
+    {{"SeeksMakeFourFromOneSlower"}, 16, 1, 1, {100000, 90000}, {4, 1}, true},
+    {{"FourFromOneNoSlowerStand"}, 16, 1, 1, {100000, 96000, 100000}, {4, 8, 4}, true},
+    {{"FromTwoStraightToFour"}, 16, 2, 2, {100000, 100000}, {4, 8}, false},
+    {{"FewerThanFourFromOne"}, 3, 1, 1, {100000, 100000}, {3, 3}, true},
     {{"MoreAskedThanThereMayBe"}, 2, 4, 2, {100}, {2}, true},
 };
 

@@ -270,14 +270,18 @@ protected:
     // The calls in a run with the faults given, which ends with the status
     // given.
     static std::vector<LoggedCall> LoggedCalls(const std::string& path, int cpus,
-                                               const std::vector<std::string>& faults = {}, int status = 0)
+                                               const std::vector<std::string>& faults = {}, int status = 0,
+                                               std::string* output = nullptr)
     {
         std::string log = WriteFixture("read_log", "");
         Redirection redirection;
         redirection.environment = ReadFault("LETTERCHART_FAULT_LOG=" + log);
         redirection.environment.insert(redirection.environment.end(), faults.begin(), faults.end());
         redirection.cpus = cpus;
-        EXPECT_EQ(RunRedirected({path}, redirection).status, status);
+        RedirectedRun run = RunRedirected({path}, redirection);
+        EXPECT_EQ(run.status, status);
+        if (output != nullptr)
+            *output = run.output;
         std::ifstream lines(log);
         std::vector<LoggedCall> calls;
         for (LoggedCall logged; lines >> logged.name >> logged.thread >> logged.offset >> logged.length;)
@@ -386,8 +390,8 @@ TEST_F(ReadShimTest, AsksTheDiskWhateverFailsInTheFile)
 
 // A file partly in the page cache, in stripes, as where another program
 // read part of it: the stripes there are read by the page cache's readers,
-// two a CPU, the others by streams, and no reader reads both kinds; read
-// again, all of it is in the page cache.
+// two a CPU, the others by streams, no reader reads both kinds, and the
+// chart is that of the file; read again, all of it is in the page cache.
 TEST_F(ReadShimTest, ReadsTheCachedStripesAtOnceAndTheOthersAsStreams)
 {
     constexpr std::size_t Stripe = 4_MiB, Stripes = 10;
@@ -406,7 +410,10 @@ TEST_F(ReadShimTest, ReadsTheCachedStripesAtOnceAndTheOthersAsStreams)
             GTEST_SKIP() << "this file system keeps the file's pages, or does not tell where they are";
         std::map<std::string, std::set<bool>> kindsOfThread;
         std::set<std::string> cacheReaders, streams;
-        for (const LoggedCall& read : CallsNamed(LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}), "pread")) {
+        std::string output;
+        std::vector<LoggedCall> log = LoggedCalls(path, 4, {"LETTERCHART_FAULT_DISK=1"}, 0, &output);
+        EXPECT_EQ(output, RunRedirected({path}).output) << "1 stripe kept of " << keptOf;
+        for (const LoggedCall& read : CallsNamed(log, "pread")) {
             // The last chunk's reader asks once more at the end, for a file
             // that grew.
             if (static_cast<std::size_t>(read.offset) >= Stripes * Stripe)
