@@ -90,6 +90,11 @@ bool IsNeeded(const SharedRead& read, std::int64_t chunk)
 
 void GrowTeamWhereDue(StreamTeam& team);
 
+bool IsStream(const ReaderThread& reader)
+{
+    return reader.queue == &reader.read->onDisk;
+}
+
 // The last chunk reads on past its end, for a file that grew. A read that
 // gives nothing ends the data there, before the chunk's end too, as it ends
 // reading in turn.
@@ -112,7 +117,7 @@ StretchState CountChunk(ReaderThread& reader, std::int64_t chunk, CountedStretch
             return StretchState::Failed;
         bool ended = got.bytes == 0 || read.countLetters(reader.block.get(), got.bytes, reader.counts) < got.bytes;
         PublishBlock(stretch, reader.counts, got.bytes);
-        if (reader.queue == &read.onDisk)
+        if (IsStream(reader))
             read.streamedBytes.fetch_add(static_cast<std::int64_t>(got.bytes), std::memory_order_relaxed);
         if (reader.team != nullptr)
             GrowTeamWhereDue(*reader.team);
@@ -188,7 +193,7 @@ std::size_t StartReaders(OwnedArray<ReaderThread>& readers, std::size_t started,
         if (!reader.block)
             break;
         const InputFileView& file = readers[0].file.view;
-        reader.file = reader.queue == &reader.read->onDisk ? InputFileOfItsOwn(file) : InputFileForThread(file);
+        reader.file = IsStream(reader) ? InputFileOfItsOwn(file) : InputFileForThread(file);
         if (!StartThread(reader.thread, TakeChunksUntilNoneIsLeft, &reader, ThreadStackBytes()))
             break;
     }

@@ -41,9 +41,8 @@ ReadingPlan InTurn(std::int64_t size)
 // waits on the disk, taking no CPU, and where the CPUs bound the reading,
 // the growth keeps no more than pay. All readers together are no more than
 // MaximumThreads, whose smallest blocks fill AllBlocksBytes.
-void PlanReaders(const ReadingFacts& facts, ReadingPlan& plan)
+void PlanReaders(const ReadingFacts& facts, std::int64_t inCache, ReadingPlan& plan)
 {
-    std::int64_t inCache = ChunksCachedOrNot(plan.cached, 0, plan.chunks.chunks, true);
     std::int64_t onDisk = plan.chunks.chunks - inCache;
     std::int64_t chunkBytes = plan.chunks.chunkBytes;
     if (onDisk > 0)
@@ -73,10 +72,10 @@ ReadingPlan PlanReading(const ReadingFacts& facts)
     plan.size = facts.size;
     plan.chunks = PlanChunks(facts.size);
     plan.cached = facts.cached;
-    bool allCached = ChunksCachedOrNot(plan.cached, 0, plan.chunks.chunks, false) == 0;
-    if (allCached && facts.usableCpus <= 1)
+    std::int64_t inCache = ChunksCachedOrNot(plan.cached, 0, plan.chunks.chunks, true);
+    if (inCache == plan.chunks.chunks && facts.usableCpus <= 1)
         return InTurn(facts.size);
-    PlanReaders(facts, plan);
+    PlanReaders(facts, inCache, plan);
     plan.runChunks = RunBytes < plan.chunks.chunkBytes ? 1 : RunBytes / plan.chunks.chunkBytes;
     plan.blockBytes = BlockBytesFor(plan.cacheReaders + plan.mostStreams);
     return plan;

@@ -173,7 +173,7 @@ void MarkCachedStretches(const InputFileView& file, std::int64_t length, std::in
             if (mincore(static_cast<unsigned char*>(map) + (middle - middle % pageBytes),
                         static_cast<std::size_t>(pageBytes), &resident) == 0 &&
                 (resident & 1) != 0)
-                cached[stretch / 64] |= std::uint64_t{1} << (stretch % 64);
+                MarkStretchCached(cached, stretch);
         }
         munmap(map, mapped);
     }

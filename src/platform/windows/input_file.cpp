@@ -121,7 +121,7 @@ int CachedSamples(const InputFileView&, std::int64_t)
 void MarkCachedStretches(const InputFileView&, std::int64_t length, std::int64_t stretchBytes, std::uint64_t* cached)
 {
     for (std::int64_t stretch = 0; stretch * stretchBytes < length; ++stretch)
-        cached[stretch / 64] |= std::uint64_t{1} << (stretch % 64);
+        MarkStretchCached(cached, stretch);
 }
 
 InputFile InputFileOfItsOwn(const InputFileView& file)

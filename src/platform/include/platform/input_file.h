@@ -100,6 +100,10 @@ int CachedSamples(const InputFileView& file, std::int64_t length);
 // as CachedSamples tells of its samples.
 void MarkCachedStretches(const InputFileView& file, std::int64_t length, std::int64_t stretchBytes,
                          std::uint64_t* cached);
+inline void MarkStretchCached(std::uint64_t* cached, std::int64_t stretch)
+{
+    cached[stretch / 64] |= std::uint64_t{1} << (stretch % 64);
+}
 // Reads up to length bytes from offset, counted from where reading began,
 // or, where offset is negative, from where the last such read ended: Read,
 // Failed or NotByPosition.
