@@ -376,15 +376,22 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
 
 // A fault in the file's data leaves the system's answers alone: a file on a
 // disk that spins, failing at its first byte, is read by one stream, where
-// a disk that does not spin starts a few.
+// a disk that does not spin starts a few. Those few may grow before the
+// fault is met, where a stream that reads no fault ends an interval first.
 TEST_F(ReadShimTest, AsksTheDiskWhateverFailsInTheFile)
 {
-    std::string path = WriteFixture("failing_at_once", std::string(40_MiB, 'e'));
+    constexpr std::size_t Size = 40_MiB;
+    std::string path = WriteFixture("failing_at_once", std::string(Size, 'e'));
     for (const char* spins : {"1", "0"}) {
         std::vector<LoggedCall> log = LoggedCalls(
             path, 4, {"LETTERCHART_FAULT_UNCACHED=1", std::string("LETTERCHART_FAULT_DISK=") + spins, FaultAt(0)}, 1);
-        std::size_t expected = spins[0] == '1' ? 1 : 4;
-        EXPECT_EQ(CallsNamed(log, "thread").size(), expected) << "spinning " << spins;
+        std::size_t started = CallsNamed(log, "thread").size();
+        if (spins[0] == '1') {
+            EXPECT_EQ(started, 1u) << "spinning";
+        } else {
+            EXPECT_GE(started, 4u) << "not spinning";
+            EXPECT_LE(started, Size / 4_MiB) << "not spinning";
+        }
     }
 }
 
