@@ -380,18 +380,21 @@ TEST_F(ReadShimTest, StartsTheThreadsThatPay)
 // fault is met, where a stream that reads no fault ends an interval first.
 TEST_F(ReadShimTest, AsksTheDiskWhateverFailsInTheFile)
 {
+    struct DiskCase {
+        const char* spins;
+        std::size_t leastThreads;
+        std::size_t mostThreads;
+    };
     constexpr std::size_t Size = 40_MiB;
+    const DiskCase cases[] = {{"1", 1, 1}, {"0", 4, Size / 4_MiB}};
     std::string path = WriteFixture("failing_at_once", std::string(Size, 'e'));
-    for (const char* spins : {"1", "0"}) {
+    for (const DiskCase& disk : cases) {
         std::vector<LoggedCall> log = LoggedCalls(
-            path, 4, {"LETTERCHART_FAULT_UNCACHED=1", std::string("LETTERCHART_FAULT_DISK=") + spins, FaultAt(0)}, 1);
+            path, 4, {"LETTERCHART_FAULT_UNCACHED=1", std::string("LETTERCHART_FAULT_DISK=") + disk.spins, FaultAt(0)},
+            1);
         std::size_t started = CallsNamed(log, "thread").size();
-        if (spins[0] == '1') {
-            EXPECT_EQ(started, 1u) << "spinning";
-        } else {
-            EXPECT_GE(started, 4u) << "not spinning";
-            EXPECT_LE(started, Size / 4_MiB) << "not spinning";
-        }
+        EXPECT_GE(started, disk.leastThreads) << "spinning " << disk.spins;
+        EXPECT_LE(started, disk.mostThreads) << "spinning " << disk.spins;
     }
 }
 
